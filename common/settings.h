@@ -1,0 +1,23 @@
+#pragma once
+
+#include <cstdint>
+
+// The in-memory image of the settings key, shared by both programs. Default-initialised to the
+// values every program starts from; `drawMode` is the screensaver's own and never stored.
+struct Settings {
+    static constexpr int textSize = 256;
+
+    char pathToData[textSize] = {};
+    char ReflectionTexture[textSize] = {};
+    int32_t isReflected = 0;
+    int32_t isAnimated = 1;
+    int32_t isAudioEnabled = 1;
+    int32_t Speed = 5;
+    int32_t RotationType = 3;
+    int32_t resolution = 0;
+    int32_t WatchType = 0;
+    int32_t drawMode = 4;  // GL_TRIANGLES
+
+    void setDrawMode(int32_t mode) { drawMode = mode; }
+    int32_t getDrawMode() const { return drawMode; }
+};

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "common/settings.h"
+
+#include <cstdint>
+
+enum class RunMode { Configure = 1, Preview = 2, Saver = 3, Direct = 4 };
+
+// The screensaver's one run-time record, shared by the runtime and the scene; main thread only.
+// Each subsystem adds the fields it owns as it lands.
+struct RuntimeState {
+    bool active = true;
+    bool fullscreen = false;
+    bool keys[256] = {};
+    RunMode runMode = RunMode::Saver;
+    uint32_t previewParent = 0;
+    Settings settingsRecord;
+
+    float secondAngle = 0;
+    float minuteAngle = 0;
+    float hourAngle = 0;
+    float subHourAngle = 0;
+    float frameAngle = 0;
+    char dateText[4] = {};
+};
+
+// The one instance.
+RuntimeState& runtimeState();
