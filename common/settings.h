@@ -21,3 +21,11 @@ struct Settings {
     void setDrawMode(int32_t mode) { drawMode = mode; }
     int32_t getDrawMode() const { return drawMode; }
 };
+
+// Fills `settings` from the settings key; on failure shows the one registry message and returns
+// false, leaving what was read so far.
+bool readFromRegistry(Settings& settings);
+
+// Replaces the settings key with the nine stored values; on failure shows the message and
+// returns false.
+bool writeToRegistry(const Settings& settings);

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <functional>
+#include <string>
+
+namespace platform {
+
+enum class MessageIcon { Error, Warning, Information, Question };
+enum class MessageButtons { Ok, YesNo };
+enum class MessageAnswer { Ok, Yes, No };
+
+// A modal dialog with the text, caption, icon and buttons; returns the button pressed. With no
+// display the text goes to standard error and the default answer (Ok, or Yes) is returned.
+MessageAnswer showMessageBox(const std::string& text, const std::string& caption,
+                             MessageIcon icon, MessageButtons buttons = MessageButtons::Ok);
+
+// Test seam: while set, every message is handed to the recorder instead of being shown, and the
+// recorder's answer is returned.
+using MessageRecorder = std::function<MessageAnswer(const std::string& text, const std::string& caption,
+                                                    MessageIcon icon, MessageButtons buttons)>;
+void setMessageRecorder(MessageRecorder recorder);
+
+}  // namespace platform
