@@ -1,8 +1,11 @@
 #pragma once
 
 #include "common/settings.h"
+#include "platform/resources.h"
+#include "saver/model/ms3d_model.h"
 
 #include <cstdint>
+#include <memory>
 
 enum class RunMode { Configure = 1, Preview = 2, Saver = 3, Direct = 4 };
 
@@ -14,7 +17,9 @@ struct RuntimeState {
     bool keys[256] = {};
     RunMode runMode = RunMode::Saver;
     uint32_t previewParent = 0;
+    platform::ResourceModule* resourceModule = nullptr;  // "Quillomb.scr"; null: the running image
     Settings settingsRecord;
+    std::unique_ptr<MS3DModel> model;
 
     float secondAngle = 0;
     float minuteAngle = 0;
