@@ -1,12 +1,10 @@
 #include "platform/resources.h"
 #include "tests/support/process.h"
+#include "tests/support/surroundings.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <climits>
-#include <cstdlib>
-#include <cstring>
 #include <string>
 #include <unistd.h>
 
@@ -14,38 +12,12 @@ namespace {
 
 const std::string textResource = "Quillomb resource test\n";
 
-std::string ownProgram() {
-    char path[PATH_MAX];
-    ssize_t length = readlink("/proc/self/exe", path, sizeof path - 1);
-    return std::string(path, length > 0 ? static_cast<size_t>(length) : 0);
-}
-
 std::string resourceText(platform::ResourceModule* module, const char* type, uint32_t id) {
     const platform::ResourceEntry* entry = platform::findResource(module, type, id);
     if (!entry) return "<missing>";
     const void* bytes = platform::lockResource(platform::loadResource(module, entry));
     return std::string(static_cast<const char*>(bytes), platform::resourceSize(module, entry));
 }
-
-// Runs a body with the current directory and PATH changed, and puts both back.
-class Surroundings {
-public:
-    Surroundings(const std::string& directory, const std::string& path) {
-        char cwd[PATH_MAX];
-        oldDirectory_ = getcwd(cwd, sizeof cwd) ? cwd : "/";
-        const char* oldPath = std::getenv("PATH");
-        oldPath_ = oldPath ? oldPath : "";
-        EXPECT_EQ(chdir(directory.c_str()), 0);
-        setenv("PATH", path.c_str(), 1);
-    }
-    ~Surroundings() {
-        EXPECT_EQ(chdir(oldDirectory_.c_str()), 0);
-        setenv("PATH", oldPath_.c_str(), 1);
-    }
-
-private:
-    std::string oldDirectory_, oldPath_;
-};
 
 void checkTestResources(platform::ResourceModule* module) {
     EXPECT_EQ(resourceText(module, "TESTTEXT", 1), textResource);
@@ -67,7 +39,7 @@ TEST(Resources, FromTheRunningImage) {
 TEST(Resources, FromAProgramFile) {
     testsupport::TempDir dir;
     std::string copy = dir.path() + "/copy.scr";
-    testsupport::writeFile(copy, testsupport::readFile(ownProgram()));
+    testsupport::writeFile(copy, testsupport::readFile(testsupport::ownProgramPath()));
     platform::ResourceModule* module = platform::loadResourceModule(copy.c_str());
     ASSERT_NE(module, nullptr);
     checkTestResources(module);
@@ -87,9 +59,9 @@ TEST(Resources, FromAProgramFile) {
 TEST(Resources, SearchOrderForABareName) {
     testsupport::TempDir cwd, firstOnPath, secondOnPath;
     std::string name = "quillomb-probe-" + std::to_string(getpid()) + ".scr";
-    std::string withTable = testsupport::readFile(ownProgram());
+    std::string withTable = testsupport::readFile(testsupport::ownProgramPath());
     std::string withoutTable = testsupport::readFile("/bin/true");
-    std::string programDirCopy = ownProgram().substr(0, ownProgram().rfind('/')) + "/" + name;
+    std::string programDirCopy = testsupport::ownProgramPath().substr(0, testsupport::ownProgramPath().rfind('/')) + "/" + name;
 
     struct Case {
         const char* name;
@@ -114,7 +86,7 @@ TEST(Resources, SearchOrderForABareName) {
         place(programDirCopy, c.programDir);
         place(cwd.path() + "/" + name, c.currentDir);
         place(secondOnPath.path() + "/" + name, c.secondPathDir);
-        Surroundings surroundings(cwd.path(), firstOnPath.path() + ":" + secondOnPath.path());
+        testsupport::Surroundings surroundings(cwd.path(), firstOnPath.path() + ":" + secondOnPath.path());
         platform::ResourceModule* module = platform::loadResourceModule(name.c_str());
         std::string found = !module ? "none"
                             : platform::findResource(module, "TESTTEXT", 1) ? "table"
@@ -127,7 +99,7 @@ TEST(Resources, SearchOrderForABareName) {
 
 // Damaged program files open as no module or as a module without resources, never a crash.
 TEST(Resources, DamagedProgramFiles) {
-    std::string program = testsupport::readFile(ownProgram());
+    std::string program = testsupport::readFile(testsupport::ownProgramPath());
     // Built at run time, so that the search cannot stop at a literal of this test.
     std::string tableStart("SERQ");
     std::reverse(tableStart.begin(), tableStart.end());
