@@ -1,0 +1,18 @@
+# Script mode: writes OUTPUT, a C++ source that defines embedded::NAME (the bytes of a file) and
+# embedded::NAMESize for every NAME=FILE pair in ENTRIES (pairs separated by "|").
+string(REPLACE "|" ";" ENTRIES "${ENTRIES}")
+set(source "// Generated at build time by embed_resources.cmake.\n#include <cstddef>\n\nnamespace embedded {\n")
+foreach(entry IN LISTS ENTRIES)
+  string(REPLACE "=" ";" parts "${entry}")
+  list(GET parts 0 name)
+  list(GET parts 1 path)
+  file(READ "${path}" hex HEX)
+  string(LENGTH "${hex}" digits)
+  math(EXPR size "${digits} / 2")
+  string(REGEX REPLACE "([0-9a-f][0-9a-f])" "0x\\1," bytes "${hex}")
+  string(REGEX REPLACE "((0x..,){16})" "\\1\n    " bytes "${bytes}")
+  string(APPEND source "extern const unsigned char ${name}[] = {\n    ${bytes}};\n")
+  string(APPEND source "extern const std::size_t ${name}Size = ${size};\n\n")
+endforeach()
+string(APPEND source "}  // namespace embedded\n")
+file(WRITE "${OUTPUT}" "${source}")
