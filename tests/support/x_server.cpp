@@ -26,11 +26,14 @@ struct XServer {
             _exit(127);
         }
         close(fds[1]);
-        char buf[32] = {};
-        ssize_t n = read(fds[0], buf, sizeof buf - 1);
+        // Xvfb writes the number and the newline separately; closing the pipe before the newline
+        // has arrived kills it with "Cannot write display number".
+        std::string number;
+        char c = 0;
+        while (read(fds[0], &c, 1) == 1 && c != '\n') number += c;
         close(fds[0]);
-        if (n <= 0) throw std::runtime_error("Xvfb did not start (is it installed?)");
-        display = ":" + std::to_string(std::atoi(buf));
+        if (number.empty()) throw std::runtime_error("Xvfb did not start (is it installed?)");
+        display = ":" + std::to_string(std::atoi(number.c_str()));
         setenv("DISPLAY", display.c_str(), 1);
     }
 
