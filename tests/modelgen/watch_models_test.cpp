@@ -1,0 +1,409 @@
+// The two shipped watch models, read back with a walk of their own (not the program's
+// reader): their tables, their geometry, where the hands and the date sit, and that the
+// generator makes the same bytes every time.
+#include "tests/support/process.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <regex>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Vec {
+    float x, y, z;
+};
+
+struct FileTriangle {
+    std::array<std::uint16_t, 3> vertices;
+    std::array<Vec, 3> normals;
+    std::uint8_t group;
+};
+
+struct FileGroup {
+    std::string name;
+    std::vector<std::uint16_t> triangles;
+    int material;
+};
+
+struct FileMaterial {
+    std::string name;
+    std::array<float, 16> colours;  // ambient, diffuse, specular, emissive
+    float shininess;
+    std::string texture;
+};
+
+struct FileModel {
+    std::int32_t version = 0;
+    std::vector<Vec> vertices;
+    std::vector<FileTriangle> triangles;
+    std::vector<FileGroup> groups;
+    std::vector<FileMaterial> materials;
+    std::string rest;  // everything after the materials
+};
+
+// Reads little-endian fields front to back; running off the end throws.
+class Walk {
+public:
+    explicit Walk(const std::string& bytes) : bytes_(bytes) {}
+    const char* take(std::size_t n)
+    {
+        if (at_ + n > bytes_.size()) {
+            throw std::runtime_error("file ends early");
+        }
+        at_ += n;
+        return bytes_.data() + at_ - n;
+    }
+    template <typename T>
+    T read()
+    {
+        T value;
+        std::memcpy(&value, take(sizeof value), sizeof value);
+        return value;
+    }
+    Vec vec() { return {read<float>(), read<float>(), read<float>()}; }
+    std::string text(std::size_t n)
+    {
+        const char* p = take(n);
+        return std::string(p, strnlen(p, n));
+    }
+    std::string rest() { return bytes_.substr(at_); }
+
+private:
+    const std::string& bytes_;
+    std::size_t at_ = 0;
+};
+
+FileModel parse(const std::string& bytes)
+{
+    Walk w(bytes);
+    FileModel m;
+    if (std::string(w.take(10), 10) != "MS3D000000") {
+        throw std::runtime_error("not a MilkShape 3D file");
+    }
+    m.version = w.read<std::int32_t>();
+    m.vertices.resize(w.read<std::uint16_t>());
+    for (Vec& v : m.vertices) {
+        w.take(1);
+        v = w.vec();
+        w.take(2);
+    }
+    m.triangles.resize(w.read<std::uint16_t>());
+    for (FileTriangle& t : m.triangles) {
+        w.take(2);
+        for (auto& v : t.vertices) {
+            v = w.read<std::uint16_t>();
+        }
+        for (Vec& n : t.normals) {
+            n = w.vec();
+        }
+        w.take(24 + 1);  // s, t, smoothing group
+        t.group = w.read<std::uint8_t>();
+    }
+    m.groups.resize(w.read<std::uint16_t>());
+    for (FileGroup& g : m.groups) {
+        w.take(1);
+        g.name = w.text(32);
+        g.triangles.resize(w.read<std::uint16_t>());
+        for (auto& t : g.triangles) {
+            t = w.read<std::uint16_t>();
+        }
+        g.material = w.read<std::int8_t>();
+    }
+    m.materials.resize(w.read<std::uint16_t>());
+    for (FileMaterial& mat : m.materials) {
+        mat.name = w.text(32);
+        for (float& c : mat.colours) {
+            c = w.read<float>();
+        }
+        mat.shininess = w.read<float>();
+        w.take(5);  // transparency, mode
+        mat.texture = w.text(128);
+        w.take(128);
+    }
+    m.rest = w.rest();
+    return m;
+}
+
+struct ExpectedGroup {
+    const char* name;
+    int triangles;
+    int material;
+};
+
+struct ExpectedMaterial {
+    const char* name;
+    std::array<int, 12> rgb;  // ambient, diffuse, specular, emissive numerators over 255
+    float shininess;
+    const char* texture;
+};
+
+struct ExpectedModel {
+    const char* file;
+    int vertices;
+    int triangles;
+    std::vector<ExpectedGroup> groups;
+    std::vector<ExpectedMaterial> materials;
+};
+
+const ExpectedModel kVarnholt{
+    "watch0.ms3d",
+    8073,
+    11778,
+    {{"g1", 8542, 0}, {"gray", 384, 2}, {"hptr", 72, 0}, {"m2", 444, 3}, {"m1", 348, 3}, {"m3", 222, 3},
+     {"mptr", 72, 0}, {"sPart", 84, 3}, {"smPtr", 104, 0}, {"white", 624, 1}, {"shestern", 512, 3},
+     {"sPtr", 64, 0}, {"obod", 306, 0}},
+    {{"gold", {251, 251, 251, 204, 204, 204, 255, 255, 255, 255, 255, 255}, 0, ".\\gold-Modified.bmp"},
+     {"white", {94, 113, 103, 26, 26, 26, 253, 253, 253, 21, 21, 21}, 50, ""},
+     {"gray", {0, 43, 121, 29, 29, 29, 0, 0, 0, 0, 0, 0}, 0, ""},
+     {"metal", {255, 255, 255, 204, 204, 204, 255, 255, 255, 255, 255, 255}, 0, ".\\dark_me-Modified.bmp"}},
+};
+
+const ExpectedModel kQuessant{
+    "watch1.ms3d",
+    6820,
+    11386,
+    {{"default", 0, -1}, {"body1", 508, 2}, {"body2", 452, 3}, {"body3", 172, 3}, {"body11", 320, 2},
+     {"bolts", 1794, 4}, {"dateBox", 108, 1}, {"digits", 2600, 5}, {"jewels", 68, 6}, {"logo", 534, 1},
+     {"obod", 430, 1}, {"ticks", 240, 4}, {"gear1", 1104, 1}, {"gear2", 2244, 1}, {"gear3", 720, 1},
+     {"mPtr", 36, 1}, {"hPtr", 36, 1}, {"sPtr", 20, 1}},
+    {{"black", {51, 51, 51, 8, 8, 8, 0, 0, 0, 0, 0, 0}, 0, ""},
+     {"Gold", {51, 51, 51, 204, 204, 204, 0, 0, 0, 0, 0, 0}, 0, ".\\gold-Modified.bmp"},
+     {"Me1", {51, 51, 51, 204, 204, 204, 0, 0, 0, 0, 0, 0}, 0, ".\\me1.bmp"},
+     {"Me2", {51, 51, 51, 204, 204, 204, 0, 0, 0, 0, 0, 0}, 0, ".\\me2.bmp"},
+     {"Chrome", {51, 51, 51, 204, 204, 204, 0, 0, 0, 0, 0, 0}, 0, ".\\dark_me-Modified.bmp"},
+     {"white", {51, 51, 51, 249, 249, 249, 0, 0, 0, 0, 0, 0}, 0, ""},
+     {"Jewels", {51, 51, 51, 233, 29, 34, 0, 0, 0, 0, 0, 0}, 0, ".\\gold-Modified.bmp"}},
+};
+
+std::string modelPath(const char* file) { return std::string(QUILLOMB_BINARY_DIR) + "/assets/" + file; }
+
+FileModel load(const ExpectedModel& expected) { return parse(testsupport::readFile(modelPath(expected.file))); }
+
+// Animation speed 24, current time 1, 30 frames, no joints.
+std::string trailingBytes()
+{
+    std::string bytes(14, '\0');
+    float fps = 24, time = 1;
+    std::int32_t frames = 30;
+    std::memcpy(&bytes[0], &fps, 4);
+    std::memcpy(&bytes[4], &time, 4);
+    std::memcpy(&bytes[8], &frames, 4);
+    return bytes;
+}
+
+TEST(WatchModels, MatchTheirTables)
+{
+    for (const ExpectedModel* expected : {&kVarnholt, &kQuessant}) {
+        SCOPED_TRACE(expected->file);
+        FileModel m = load(*expected);
+        EXPECT_EQ(m.version, 4);
+        EXPECT_EQ(m.vertices.size(), std::size_t(expected->vertices));
+        EXPECT_EQ(m.triangles.size(), std::size_t(expected->triangles));
+        ASSERT_EQ(m.groups.size(), expected->groups.size());
+        for (std::size_t i = 0; i < m.groups.size(); ++i) {
+            SCOPED_TRACE(expected->groups[i].name);
+            EXPECT_EQ(m.groups[i].name, expected->groups[i].name);
+            EXPECT_EQ(m.groups[i].triangles.size(), std::size_t(expected->groups[i].triangles));
+            EXPECT_EQ(m.groups[i].material, expected->groups[i].material);
+        }
+        ASSERT_EQ(m.materials.size(), expected->materials.size());
+        for (std::size_t i = 0; i < m.materials.size(); ++i) {
+            const ExpectedMaterial& e = expected->materials[i];
+            SCOPED_TRACE(e.name);
+            EXPECT_EQ(m.materials[i].name, e.name);
+            for (int c = 0; c < 4; ++c) {
+                for (int k = 0; k < 3; ++k) {
+                    EXPECT_EQ(m.materials[i].colours[c * 4 + k], e.rgb[c * 3 + k] / 255.0f) << "colour " << c;
+                }
+                EXPECT_EQ(m.materials[i].colours[c * 4 + 3], 1.0f) << "alpha " << c;
+            }
+            EXPECT_EQ(m.materials[i].shininess, e.shininess);
+            EXPECT_EQ(m.materials[i].texture, e.texture);
+        }
+        EXPECT_EQ(m.rest, trailingBytes());
+    }
+}
+
+TEST(WatchModels, GeometryIsWellFormed)
+{
+    for (const ExpectedModel* expected : {&kVarnholt, &kQuessant}) {
+        SCOPED_TRACE(expected->file);
+        FileModel m = load(*expected);
+        std::vector<int> owner(m.triangles.size(), -1);
+        for (std::size_t g = 0; g < m.groups.size(); ++g) {
+            for (std::uint16_t t : m.groups[g].triangles) {
+                ASSERT_LT(t, m.triangles.size());
+                EXPECT_EQ(owner[t], -1) << "triangle " << t << " in two groups";
+                owner[t] = static_cast<int>(g);
+                EXPECT_EQ(m.triangles[t].group, g);
+            }
+        }
+        EXPECT_EQ(std::count(owner.begin(), owner.end(), -1), 0) << "triangles in no group";
+        for (const FileTriangle& t : m.triangles) {
+            for (int c = 0; c < 3; ++c) {
+                ASSERT_LT(t.vertices[c], m.vertices.size());
+                const Vec& n = t.normals[c];
+                EXPECT_NEAR(std::sqrt(n.x * n.x + n.y * n.y + n.z * n.z), 1.0, 1e-4);
+            }
+            EXPECT_TRUE(t.vertices[0] != t.vertices[1] && t.vertices[1] != t.vertices[2] &&
+                        t.vertices[0] != t.vertices[2]);
+        }
+    }
+}
+
+// A hand's extent along the dial normal and along the 12 o'clock direction.
+struct HandExtent {
+    float low = 1e9f, high = -1e9f;  // along the normal
+    float reach = -1e9f, tail = 1e9f;  // along 12 o'clock
+};
+
+HandExtent measure(const FileModel& m, int group, Vec normal, Vec twelve)
+{
+    HandExtent e;
+    for (std::uint16_t t : m.groups[group].triangles) {
+        for (std::uint16_t v : m.triangles[t].vertices) {
+            const Vec& p = m.vertices[v];
+            float up = p.x * normal.x + p.y * normal.y + p.z * normal.z;
+            float out = p.x * twelve.x + p.y * twelve.y + p.z * twelve.z;
+            e.low = std::min(e.low, up);
+            e.high = std::max(e.high, up);
+            e.reach = std::max(e.reach, out);
+            e.tail = std::min(e.tail, out);
+        }
+    }
+    return e;
+}
+
+TEST(WatchModels, HandsPointToTwelveAndStackWithoutTouching)
+{
+    struct Case {
+        const ExpectedModel* model;
+        std::vector<int> hands;  // bottom to top
+        Vec normal, twelve;
+    };
+    const Case cases[] = {{&kVarnholt, {2, 6, 11}, {0, 1, 0}, {0, 0, -1}},
+                          {&kQuessant, {16, 15, 17}, {0, 0, 1}, {0, 1, 0}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.model->file);
+        FileModel m = load(*c.model);
+        float below = -1e9f;
+        for (int group : c.hands) {
+            SCOPED_TRACE(m.groups[group].name);
+            HandExtent e = measure(m, group, c.normal, c.twelve);
+            EXPECT_GT(e.reach, -2 * e.tail) << "the hand must point to 12";
+            EXPECT_GT(e.low, below) << "the hand must sit above the one below it";
+            below = e.high;
+        }
+    }
+}
+
+// The highest surface of the fixed groups over points of the date's text, along the normal.
+float highestOver(const FileModel& m, const std::vector<int>& groups, const std::vector<std::array<float, 2>>& points,
+                  bool dialFacesY)
+{
+    auto plane = [&](const Vec& p) { return dialFacesY ? std::array<float, 3>{p.x, p.z, p.y} : std::array<float, 3>{p.x, p.y, p.z}; };
+    float highest = -1e9f;
+    for (int g : groups) {
+        for (std::uint16_t t : m.groups[g].triangles) {
+            auto a = plane(m.vertices[m.triangles[t].vertices[0]]);
+            auto b = plane(m.vertices[m.triangles[t].vertices[1]]);
+            auto c = plane(m.vertices[m.triangles[t].vertices[2]]);
+            float det = (b[0] - a[0]) * (c[1] - a[1]) - (c[0] - a[0]) * (b[1] - a[1]);
+            if (std::fabs(det) < 1e-9f) {
+                continue;
+            }
+            for (const auto& p : points) {
+                float u = ((p[0] - a[0]) * (c[1] - a[1]) - (c[0] - a[0]) * (p[1] - a[1])) / det;
+                float v = ((b[0] - a[0]) * (p[1] - a[1]) - (p[0] - a[0]) * (b[1] - a[1])) / det;
+                if (u >= 0 && v >= 0 && u + v <= 1) {
+                    highest = std::max(highest, a[2] + u * (b[2] - a[2]) + v * (c[2] - a[2]));
+                }
+            }
+        }
+    }
+    return highest;
+}
+
+TEST(WatchModels, DateDigitsHaveRoomInTheDial)
+{
+    // Digits span about one em across (two of them) and 0.68 em up from the baseline.
+    std::vector<std::array<float, 2>> em;
+    for (float a = -0.5f; a <= 0.5f; a += 0.1f) {
+        for (float b = 0.0f; b <= 0.68f; b += 0.085f) {
+            em.push_back({a, b});
+        }
+    }
+    {
+        // Model 0: at (1.1, 1.4) on the dial, 0.6 em, turned 40 degrees clockwise seen from above;
+        // the back of the digits is at y = 0.02.
+        SCOPED_TRACE("watch0");
+        float c = std::cos(40 * 3.14159265f / 180), s = std::sin(40 * 3.14159265f / 180);
+        std::vector<std::array<float, 2>> points;
+        for (const auto& p : em) {
+            float right = 0.6f * p[0], up = 0.6f * p[1];
+            // In the plane (x, z): right is (cos, sin) turned from +x, up is (sin, -cos) from -z.
+            points.push_back({1.1f + right * c + up * s, 1.4f + right * s - up * c});
+        }
+        FileModel m = load(kVarnholt);
+        EXPECT_LE(highestOver(m, {0, 1, 7, 9, 12}, points, true), 0.02f);
+    }
+    {
+        // Model 1: at (4.0, -0.35), 1.2 em, upright; the back of the digits is at z = 0.09.
+        SCOPED_TRACE("watch1");
+        std::vector<std::array<float, 2>> points;
+        for (const auto& p : em) {
+            points.push_back({4.0f + 1.2f * p[0], -0.35f + 1.2f * p[1]});
+        }
+        FileModel m = load(kQuessant);
+        EXPECT_LE(highestOver(m, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}, points, false), 0.09f);
+    }
+}
+
+TEST(WatchModels, GeneratorMakesTheSameBytesEveryTime)
+{
+    testsupport::TempDir first, second;
+    for (const testsupport::TempDir* dir : {&first, &second}) {
+        std::string error;
+        ASSERT_EQ(testsupport::runProgram({WATCH_MODEL_GENERATOR, WATCH_MODEL_FONT, dir->path()}, {},
+                                          std::chrono::seconds(60), &error),
+                  0)
+            << error;
+    }
+    for (const char* file : {"watch0.ms3d", "watch1.ms3d"}) {
+        SCOPED_TRACE(file);
+        std::string built = testsupport::readFile(modelPath(file));
+        EXPECT_TRUE(testsupport::readFile(first.path() + "/" + file) == built);
+        EXPECT_TRUE(testsupport::readFile(second.path() + "/" + file) == built);
+    }
+}
+
+TEST(WatchModels, AnIndependentImporterReadsThem)
+{
+    // A raw import keeps one mesh per group, in file order (the empty group included).
+    for (const ExpectedModel* expected : {&kVarnholt, &kQuessant}) {
+        SCOPED_TRACE(expected->file);
+        testsupport::Child assimp({"assimp", "info", modelPath(expected->file), "--raw"});
+        ASSERT_EQ(assimp.wait(std::chrono::seconds(60)), 0) << assimp.standardError();
+        std::string out = assimp.standardOutput();
+        std::smatch faces;
+        ASSERT_TRUE(std::regex_search(out, faces, std::regex("Faces:\\s+(\\d+)"))) << out;
+        EXPECT_EQ(std::stoi(faces[1]), expected->triangles);
+        std::regex mesh("\\n\\s+(\\d+) \\([^)]*\\): \\[\\d+ / \\d+ / (\\d+) ");
+        std::size_t groups = 0;
+        for (auto it = std::sregex_iterator(out.begin(), out.end(), mesh); it != std::sregex_iterator(); ++it, ++groups) {
+            ASSERT_LT(groups, expected->groups.size());
+            EXPECT_EQ(std::stoi((*it)[2]), expected->groups[groups].triangles) << expected->groups[groups].name;
+        }
+        EXPECT_EQ(groups, expected->groups.size());
+    }
+}
+
+}  // namespace

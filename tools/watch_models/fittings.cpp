@@ -1,0 +1,47 @@
+#include "fittings.h"
+
+#include "extrusion.h"
+#include "lathe.h"
+
+namespace {
+
+constexpr int kHalfHeadSegments = 8;
+
+}  // namespace
+
+void addScrewHead(Mesh& mesh, Vec2 at, double seat, double radius, double slotAngle)
+{
+    double height = radius * 0.55;
+    double slotHalf = radius * 0.12;
+    double slotFloor = seat + height * 0.35;
+    std::vector<ProfilePoint> dome{{radius, seat}, {radius, seat + height * 0.45},
+                                   {radius * 0.7, seat + height * 0.9, true}, {0, seat + height}};
+    Mesh head;
+    for (int half = 0; half < 2; ++half) {
+        Mesh part;
+        lathe(part, dome, {kHalfHeadSegments, kPi * half, kPi});
+        // The flat face where the slot cuts the dome, looking into the slot.
+        Vec3 facing{0, half == 0 ? -1.0 : 1.0, 0};
+        for (std::size_t i = 0; i + 1 < dome.size(); ++i) {
+            Corner c[4];
+            Vec3 p[4] = {{dome[i].radius, 0, dome[i].height}, {dome[i + 1].radius, 0, dome[i + 1].height},
+                         {-dome[i + 1].radius, 0, dome[i + 1].height}, {-dome[i].radius, 0, dome[i].height}};
+            for (int k = 0; k < 4; ++k) {
+                c[k] = {part.vertexAt(p[k]), facing, {p[k].x / radius * 0.5 + 0.5, (p[k].z - seat) / height}};
+            }
+            part.addTriangle(c[0], c[1], c[2], facing);
+            part.addTriangle(c[0], c[2], c[3], facing);
+        }
+        head.append(part, Affine::translation({0, half == 0 ? slotHalf : -slotHalf, 0}));
+    }
+    extrude(head, {rectangleContour({0, 0}, radius * 0.98, slotHalf, 0)}, {seat, slotFloor, true, false, false});
+    mesh.append(head, Affine::rotationZ(slotAngle).then(Affine::translation({at.x, at.y, 0})));
+}
+
+void addJewel(Mesh& mesh, Vec2 at, double seat, double radius)
+{
+    constexpr int kFacets = 10;
+    Mesh jewel;
+    lathe(jewel, {{radius, seat}, {radius * 0.7, seat + radius * 0.4}, {0, seat + radius * 0.5}}, {kFacets});
+    mesh.append(jewel, Affine::translation({at.x, at.y, 0}));
+}

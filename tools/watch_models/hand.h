@@ -1,0 +1,22 @@
+#pragma once
+
+#include "extrusion.h"
+
+// A hand pointing to 12 (+y) from a round boss at the origin: a blade that swells to its
+// widest point and runs to a tip, and a tail that may end in a counterweight disc.
+struct HandSpec {
+    double length = 1.0;       // boss centre to tip
+    double halfWidth = 0.06;   // at the widest point of the blade
+    double widestAt = 0.6;     // fraction of the length
+    double tipHalfWidth = 0;   // 0: a pointed tip
+    double neckHalfWidth = 0.03;
+    double bossRadius = 0.08;
+    double tail = 0;           // boss centre to the tail's end, 0 for none
+    double tailHalfWidth = 0.02;
+    double counterweightRadius = 0;
+    int bladeSegments = 4;     // per side, along the swelling curve
+    int bossSegments = 10;     // per side of the boss
+    int counterweightSegments = 8;
+};
+
+Contour handOutline(const HandSpec& spec);

@@ -1,0 +1,434 @@
+#include "quessant.h"
+
+#include "fittings.h"
+#include "gear.h"
+#include "hand.h"
+#include "lathe.h"
+
+#include <string>
+
+namespace {
+
+// Heights along the dial normal, back to front.
+constexpr double kCasebackZ = -1.7;
+constexpr double kCasebackInsideZ = -1.45;
+constexpr double kPlateBottom = -1.0;
+constexpr double kPlateTop = -0.9;
+constexpr double kDateBackingTop = 0.05;
+constexpr double kDateFrameBottom = 0.06;
+constexpr double kDateFrameTop = 0.2;
+constexpr double kBridgeBottom = 0.28;
+constexpr double kBridgeTop = 0.36;
+constexpr double kChapterBottom = 0.3;
+constexpr double kChapterTop = 0.4;
+constexpr double kNumeralTop = 0.45;
+constexpr double kTickTop = 0.43;
+constexpr double kHourHandBottom = 0.5;
+constexpr double kMinuteHandBottom = 0.58;
+constexpr double kSecondsHandBottom = 0.66;
+constexpr double kHandThickness = 0.035;
+
+// Radii.
+constexpr double kCaseRadius = 6.15;
+constexpr double kBezelInner = 5.75;
+constexpr double kChapterInner = 4.85;
+constexpr double kNumeralRadius = 5.28;
+constexpr double kNumeralHeight = 0.5;
+constexpr double kTickInner = 5.58;
+constexpr double kTickOuter = 5.72;
+constexpr double kPlateRadius = 5.8;
+
+// Where the renderer turns the wheels, and the date it writes at 3 o'clock.
+constexpr Vec2 kGear1{-2.7, 0.3};
+constexpr Vec2 kGear2{0.1, -2.45};
+constexpr Vec2 kDateCentre{4.0, 0.05};
+constexpr double kDateHalfWidth = 0.72;
+constexpr double kDateHalfHeight = 0.55;
+constexpr double kDateFrameWidth = 0.1;
+
+constexpr int kCaseSegments = 50;
+
+// A bridge from the rim to a pivot: the swelling arm outline that hands use, pivot end round.
+Contour bridgeOutline(Vec2 pivot, Vec2 foot, double pivotRadius, double armHalfWidth)
+{
+    HandSpec arm;
+    Vec2 d = foot - pivot;
+    arm.length = length(d);
+    arm.halfWidth = armHalfWidth;
+    arm.widestAt = 0.85;
+    arm.tipHalfWidth = armHalfWidth * 1.2;
+    arm.neckHalfWidth = armHalfWidth * 0.7;
+    arm.bossRadius = pivotRadius;
+    arm.bladeSegments = 3;
+    arm.bossSegments = 5;
+    double clockwise = std::atan2(d.x, d.y);
+    return transformed(handOutline(arm), pivot, clockwise);
+}
+
+struct Bridge {
+    Vec2 pivot;
+    Vec2 foot;
+};
+constexpr Bridge kBridges[] = {{kGear1, {-4.75, 2.3}}, {kGear2, {1.9, -4.5}}};
+// The crossbar under 12 o'clock that carries the emblem.
+constexpr Vec2 kTopBridgeCentre{0, 3.7};
+
+Mesh caseMiddle(const GlyphOutlines&)
+{
+    Mesh mesh;
+    lathe(mesh,
+          {{5.9, kCasebackZ + 0.1}, {6.05, -1.45, true}, {kCaseRadius, -1.0, true}, {kCaseRadius, -0.3, true},
+           {6.1, 0.1, true}, {6.05, 0.3}},
+          {kCaseSegments});
+    return mesh;
+}
+
+Mesh caseBackAndLugs(const GlyphOutlines&)
+{
+    Mesh mesh;
+    lathe(mesh, {{0, kCasebackZ}, {5.0, kCasebackZ}, {5.9, kCasebackZ + 0.1}}, {40});
+    flatRing(mesh, 0, 6.0, kCasebackInsideZ, true, 40);
+    Contour side{{5.7, -1.3}, {7.2, -1.2}, {7.6, -1.0}, {7.7, -0.7}, {7.5, -0.45}, {6.9, -0.2}, {5.7, 0.1}};
+    Mesh lug;
+    extrude(lug, {side}, {-0.45, 0.45, true, true, true, degrees(30)});
+    Affine standUp;
+    standUp.m = {0, 0, 1, 1, 0, 0, 0, 1, 0};
+    constexpr double kLugX = 2.3;
+    for (int end = 0; end < 2; ++end) {
+        for (double x : {-kLugX, kLugX}) {
+            mesh.append(lug, standUp.then(Affine::translation({x, 0, 0})).then(Affine::rotationZ(end * kPi)));
+        }
+    }
+    return mesh;
+}
+
+Mesh plateAndBridges(const GlyphOutlines&)
+{
+    Mesh mesh;
+    // The plate, cut away between five arms so the case back shows through.
+    GearSpec frame;
+    frame.rootRadius = kPlateRadius;
+    frame.rimWidth = 1.0;
+    frame.hubRadius = 1.4;
+    frame.spokeWidth = 0.9;
+    frame.windowArcSegments = 5;
+    constexpr int kArms = 5;
+    Shape plate{circleContour({0, 0}, kPlateRadius, 40)};
+    for (int i = 0; i < kArms; ++i) {
+        double from = kPi / 2 + 2 * kPi * i / kArms + 0.3;
+        plate.push_back(spokeWindow(frame, from, from + 2 * kPi / kArms));
+    }
+    extrude(mesh, plate, {kPlateBottom, kPlateTop, true, false, true, degrees(30)});
+    for (const Bridge& b : kBridges) {
+        extrude(mesh, {bridgeOutline(b.pivot, b.foot, 0.38, 0.3)}, {kBridgeBottom, kBridgeTop, true, false, true, degrees(30)});
+    }
+    HandSpec bar;
+    bar.length = 1.9;
+    bar.halfWidth = 0.42;
+    bar.widestAt = 0.5;
+    bar.tipHalfWidth = 0.3;
+    bar.neckHalfWidth = 0.3;
+    bar.bossRadius = 0.45;
+    bar.bladeSegments = 3;
+    bar.bossSegments = 3;
+    for (double side : {-1.0, 1.0}) {
+        Contour half = transformed(handOutline(bar), kTopBridgeCentre, side * kPi / 2);
+        extrude(mesh, {half}, {kBridgeBottom, kBridgeTop, true, false, true, degrees(30)});
+    }
+    return mesh;
+}
+
+Mesh chapterRing(const GlyphOutlines&)
+{
+    Mesh mesh;
+    lathe(mesh, {{kBezelInner + 0.02, kChapterTop}, {kChapterInner, kChapterTop}, {kChapterInner, kChapterBottom}}, {43});
+    return mesh;
+}
+
+std::vector<Vec2> screwPlaces()
+{
+    std::vector<Vec2> places;
+    for (const Bridge& b : kBridges) {
+        places.push_back(b.foot + (b.pivot - b.foot) * (0.3 / length(b.pivot - b.foot)));
+    }
+    places.push_back(kTopBridgeCentre + Vec2{-1.9, 0});
+    places.push_back(kTopBridgeCentre + Vec2{1.9, 0});
+    return places;
+}
+
+Mesh bolts(const GlyphOutlines&)
+{
+    Mesh mesh;
+    int n = 0;
+    for (Vec2 at : screwPlaces()) {
+        addScrewHead(mesh, at, kBridgeTop, 0.2, 0.7 * n++);
+    }
+    // Screws hold the chapter ring between the hours.
+    constexpr int kRingScrews = 12;
+    for (int i = 0; i < kRingScrews; ++i) {
+        double angle = kPi / 2 - 2 * kPi * (i + 0.5) / kRingScrews;
+        addScrewHead(mesh, polar((kChapterInner + kNumeralRadius - 0.25) / 2, angle), kChapterTop, 0.12, 0.9 * i);
+    }
+    return mesh;
+}
+
+Shape roundedRectangle(Vec2 centre, double halfWidth, double halfHeight, double cornerRadius)
+{
+    constexpr int kCornerSegments = 3;
+    Contour c;
+    Vec2 corners[] = {{halfWidth - cornerRadius, halfHeight - cornerRadius}, {-halfWidth + cornerRadius, halfHeight - cornerRadius},
+                      {-halfWidth + cornerRadius, -halfHeight + cornerRadius}, {halfWidth - cornerRadius, -halfHeight + cornerRadius}};
+    for (int k = 0; k < 4; ++k) {
+        for (int i = 0; i <= kCornerSegments; ++i) {
+            c.push_back(centre + corners[k] + polar(cornerRadius, kPi / 2 * (k + double(i) / kCornerSegments)));
+        }
+    }
+    return {c};
+}
+
+Mesh dateBox(const GlyphOutlines&)
+{
+    Shape frame = roundedRectangle(kDateCentre, kDateHalfWidth + kDateFrameWidth, kDateHalfHeight + kDateFrameWidth, 0.2);
+    frame.push_back(roundedRectangle(kDateCentre, kDateHalfWidth, kDateHalfHeight, 0.12)[0]);
+    Mesh mesh;
+    extrude(mesh, frame, {kDateFrameBottom, kDateFrameTop, true, false, true, degrees(30)});
+    return mesh;
+}
+
+Mesh numerals(const GlyphOutlines& font)
+{
+    constexpr std::size_t kBudget = 2600;
+    Mesh mesh;
+    for (int steps = 8; steps >= 1; --steps) {
+        mesh = Mesh{};
+        extrude(mesh, roundedRectangle(kDateCentre, kDateHalfWidth + 0.05, kDateHalfHeight + 0.05, 0.15),
+                {kDateBackingTop - 0.04, kDateBackingTop, true, false, false});
+        for (int hour = 1; hour <= 12; ++hour) {
+            Vec2 at = polar(kNumeralRadius, kPi / 2 - 2 * kPi * hour / 12);
+            Shape text = font.text(std::to_string(hour), kNumeralHeight, steps);
+            for (Contour& c : text) {
+                c = transformed(c, at, 0);
+            }
+            extrude(mesh, text, {kChapterTop, kNumeralTop, true, true, true, degrees(30)});
+        }
+        if (mesh.triangles().size() <= kBudget) {
+            break;
+        }
+    }
+    return mesh;
+}
+
+Mesh jewels(const GlyphOutlines&)
+{
+    Mesh mesh;
+    for (const Bridge& b : kBridges) {
+        addJewel(mesh, b.pivot, kBridgeTop, 0.16);
+    }
+    return mesh;
+}
+
+Mesh logo(const GlyphOutlines& font)
+{
+    constexpr std::size_t kBudget = 534;
+    Mesh mesh;
+    for (int steps = 4; steps >= 1; --steps) {
+        mesh = Mesh{};
+        Shape name = font.text("QUESSANT", 0.3, steps);
+        for (Contour& c : name) {
+            c = transformed(c, kTopBridgeCentre, 0);
+        }
+        extrude(mesh, name, {kBridgeTop, kBridgeTop + 0.04, true, false, true, degrees(30)});
+        if (mesh.triangles().size() <= kBudget) {
+            break;
+        }
+    }
+    return mesh;
+}
+
+Mesh bezel(const GlyphOutlines&)
+{
+    Mesh mesh;
+    lathe(mesh,
+          {{6.1, 0.25}, {kCaseRadius, 0.55, true}, {6.05, 0.8, true}, {5.9, 0.9, true}, {kBezelInner + 0.05, 0.75},
+           {kBezelInner, kChapterTop}},
+          {43});
+    return mesh;
+}
+
+Mesh ticks(const GlyphOutlines&)
+{
+    // Each mark is a ridge of two sloping faces, so it catches the light like a cut baton.
+    Mesh mesh;
+    constexpr int kMarks = 60;
+    for (int i = 0; i < kMarks; ++i) {
+        double angle = 2 * kPi * i / kMarks;
+        double halfWidth = i % 5 == 0 ? 0.05 : 0.022;
+        double inner = i % 5 == 0 ? kTickInner - 0.1 : kTickInner;
+        auto at = [&](double r, double side, double z) {
+            Vec2 p = rotateClockwise({side, r}, angle);
+            return Vec3{p.x, p.y, z};
+        };
+        Vec3 a = at(inner, -halfWidth, kChapterTop), b = at(kTickOuter, -halfWidth, kChapterTop);
+        Vec3 c = at(kTickOuter, 0, kTickTop), d = at(inner, 0, kTickTop);
+        Vec3 e = at(kTickOuter, halfWidth, kChapterTop), f = at(inner, halfWidth, kChapterTop);
+        mesh.addFlat(a, b, c, {0, 0}, {1, 0}, {1, 1});
+        mesh.addFlat(a, c, d, {0, 0}, {1, 1}, {0, 1});
+        mesh.addFlat(d, c, e, {0, 1}, {1, 1}, {1, 0});
+        mesh.addFlat(d, e, f, {0, 1}, {1, 0}, {0, 0});
+    }
+    return mesh;
+}
+
+Mesh wheel(const GearSpec& spec, double halfThickness, bool bothCaps)
+{
+    Mesh mesh;
+    extrude(mesh, gearShape(spec), {-halfThickness, halfThickness, true, bothCaps, true, degrees(20)});
+    return mesh;
+}
+
+Mesh gear1(const GlyphOutlines&)
+{
+    GearSpec g;
+    g.teeth = 36;
+    g.tipRadius = 1.25;
+    g.rootRadius = 1.15;
+    g.spokes = 5;
+    g.rimWidth = 0.14;
+    g.hubRadius = 0.25;
+    g.spokeWidth = 0.12;
+    Mesh mesh = wheel(g, 0.06, false);
+    lathe(mesh, {{0.09, kPlateTop}, {0.09, kBridgeBottom}}, {12});
+    return mesh;
+}
+
+Mesh gear2(const GlyphOutlines&)
+{
+    GearSpec g;
+    g.teeth = 60;
+    g.tipRadius = 1.6;
+    g.rootRadius = 1.5;
+    g.spokes = 6;
+    g.rimWidth = 0.15;
+    g.hubRadius = 0.3;
+    g.spokeWidth = 0.13;
+    Mesh mesh = wheel(g, 0.06, true);
+    GearSpec pinion;
+    pinion.teeth = 12;
+    pinion.tipRadius = 0.32;
+    pinion.rootRadius = 0.25;
+    extrude(mesh, gearShape(pinion), {-0.2, -0.06, false, true, true, degrees(20)});
+    return mesh;
+}
+
+Mesh gear3(const GlyphOutlines&)
+{
+    GearSpec g;
+    g.teeth = 20;
+    g.tipRadius = 0.5;
+    g.rootRadius = 0.44;
+    g.spokes = 4;
+    g.rimWidth = 0.07;
+    g.hubRadius = 0.1;
+    g.spokeWidth = 0.06;
+    g.windowArcSegments = 4;
+    return wheel(g, 0.05, true);
+}
+
+Mesh hand(const HandSpec& spec, double bottom, bool sides)
+{
+    Mesh mesh;
+    extrude(mesh, {handOutline(spec)}, {bottom, bottom + kHandThickness, true, false, sides, degrees(30), 0.2});
+    return mesh;
+}
+
+Mesh minuteHand(const GlyphOutlines&)
+{
+    HandSpec s;
+    s.length = 4.7;
+    s.halfWidth = 0.12;
+    s.widestAt = 0.5;
+    s.neckHalfWidth = 0.06;
+    s.bossRadius = 0.22;
+    s.tail = 0.6;
+    s.tailHalfWidth = 0.06;
+    s.bladeSegments = 2;
+    s.bossSegments = 1;
+    return hand(s, kMinuteHandBottom, true);
+}
+
+Mesh hourHand(const GlyphOutlines&)
+{
+    HandSpec s;
+    s.length = 3.3;
+    s.halfWidth = 0.18;
+    s.widestAt = 0.6;
+    s.neckHalfWidth = 0.08;
+    s.bossRadius = 0.28;
+    s.tail = 0.5;
+    s.tailHalfWidth = 0.08;
+    s.bladeSegments = 2;
+    s.bossSegments = 1;
+    return hand(s, kHourHandBottom, true);
+}
+
+Mesh secondsHand(const GlyphOutlines&)
+{
+    HandSpec s;
+    s.length = 4.95;
+    s.halfWidth = 0.04;
+    s.widestAt = 0.3;
+    s.neckHalfWidth = 0.04;
+    s.bossRadius = 0.12;
+    s.tail = 1.3;
+    s.tailHalfWidth = 0.05;
+    s.bladeSegments = 1;
+    s.bossSegments = 1;
+    return hand(s, kSecondsHandBottom, true);
+}
+
+Mesh nothing(const GlyphOutlines&) { return {}; }
+
+struct GroupRecipe {
+    const char* name;
+    int material;
+    std::size_t triangles;
+    Mesh (*build)(const GlyphOutlines&);
+};
+
+enum MaterialIndex { kNone = -1, kBlack, kGold, kMe1, kMe2, kChrome, kWhite, kJewels };
+
+constexpr GroupRecipe kGroups[] = {
+    {"default", kNone, 0, nothing},          {"body1", kMe1, 508, caseMiddle},
+    {"body2", kMe2, 452, plateAndBridges},   {"body3", kMe2, 172, chapterRing},
+    {"body11", kMe1, 320, caseBackAndLugs},  {"bolts", kChrome, 1794, bolts},
+    {"dateBox", kGold, 108, dateBox},        {"digits", kWhite, 2600, numerals},
+    {"jewels", kJewels, 68, jewels},         {"logo", kGold, 534, logo},
+    {"obod", kGold, 430, bezel},             {"ticks", kChrome, 240, ticks},
+    {"gear1", kGold, 1104, gear1},           {"gear2", kGold, 2244, gear2},
+    {"gear3", kGold, 720, gear3},            {"mPtr", kGold, 36, minuteHand},
+    {"hPtr", kGold, 36, hourHand},           {"sPtr", kGold, 20, secondsHand},
+};
+
+constexpr std::size_t kVertices = 6820;
+
+}  // namespace
+
+WatchModel buildQuessant(const GlyphOutlines& numerals)
+{
+    WatchModel model;
+    Rgb255 ambient{51, 51, 51}, metal{204, 204, 204}, black{0, 0, 0};
+    model.materials = {
+        {"black", ambient, {8, 8, 8}, black, black, 0, ""},
+        {"Gold", ambient, metal, black, black, 0, ".\\gold-Modified.bmp"},
+        {"Me1", ambient, metal, black, black, 0, ".\\me1.bmp"},
+        {"Me2", ambient, metal, black, black, 0, ".\\me2.bmp"},
+        {"Chrome", ambient, metal, black, black, 0, ".\\dark_me-Modified.bmp"},
+        {"white", ambient, {249, 249, 249}, black, black, 0, ""},
+        {"Jewels", ambient, {233, 29, 34}, black, black, 0, ".\\gold-Modified.bmp"},
+    };
+    for (const GroupRecipe& recipe : kGroups) {
+        model.groups.push_back({recipe.name, recipe.material, recipe.triangles, recipe.build(numerals)});
+    }
+    model.vertexTarget = kVertices;
+    return model;
+}

@@ -1,0 +1,428 @@
+#include "varnholt.h"
+
+#include "gear.h"
+#include "hand.h"
+#include "lathe.h"
+
+#include <string>
+
+namespace {
+
+// Heights above the dial plane, bottom to top: nothing at one level touches the next.
+constexpr double kCasebackZ = -0.9;
+constexpr double kBasePlateZ = -0.3;
+constexpr double kDatePlateZ = 0.0;
+constexpr double kDateFrameTop = 0.05;
+constexpr double kBalanceBottom = 0.06;
+constexpr double kBalanceTop = 0.1;
+constexpr double kCockBottom = 0.12;
+constexpr double kCockTop = 0.145;
+constexpr double kSubDialFloorZ = 0.15;
+constexpr double kSubDialRingTop = 0.18;
+constexpr double kChapterRingBottom = 0.17;
+constexpr double kChapterRingTop = 0.2;
+constexpr double kNumeralTop = 0.225;
+constexpr double kSmallHandBottom = 0.185;  // the small-seconds copy is lifted another 0.01
+constexpr double kHourHandBottom = 0.24;
+constexpr double kMinuteHandBottom = 0.28;
+constexpr double kSecondsHandBottom = 0.32;
+constexpr double kHandThickness = 0.02;
+
+// Radii.
+constexpr double kCaseRadius = 3.07;
+constexpr double kBezelInner = 2.72;
+constexpr double kChapterInner = 2.35;
+constexpr double kNumeralRadius = 2.54;
+constexpr double kNumeralHeight = 0.17;
+constexpr double kSubDialRadius = 0.52;
+constexpr double kSubDialInner = 0.44;
+constexpr double kInnerWallRadius = 2.75;
+
+// Where the renderer puts things, in the dial frame.
+constexpr Vec2 kSubDials[] = {{-1.95, 0}, {1.85, 0}, {0, -1.9}};
+// The date's text box: its origin, where the renderer sets the digits, turned 40 degrees.
+constexpr Vec2 kDateOrigin{1.1, -1.4};
+constexpr double kDateTurn = 40.0;
+constexpr double kDateHeight = 0.6 * 0.68;  // 0.6 em, digits about 0.68 em tall
+constexpr double kDateHalfWidth = 0.36;
+constexpr double kDateHalfHeight = 0.27;
+constexpr double kDateFrameWidth = 0.05;
+
+constexpr int kCaseSegments = 72;
+
+Vec2 dateCentre()
+{
+    return kDateOrigin + rotateClockwise({0, kDateHeight / 2}, degrees(kDateTurn));
+}
+
+void addCase(Mesh& mesh)
+{
+    // Caseback, the belly of the middle, up to the bezel's seat.
+    lathe(mesh,
+          {{0, kCasebackZ},
+           {1.6, kCasebackZ},
+           {2.45, -0.87, true},
+           {2.85, -0.79, true},
+           {2.98, -0.66, true},
+           {3.04, -0.48, true},
+           {kCaseRadius, -0.25, true},
+           {3.06, 0.0, true},
+           {3.04, 0.18}},
+          {kCaseSegments});
+    // The inside of the case, seen through the open dial.
+    lathe(mesh, {{kInnerWallRadius, kChapterRingBottom}, {kInnerWallRadius, kBasePlateZ}}, {kCaseSegments});
+}
+
+void addLugs(Mesh& mesh)
+{
+    // Side view of a lug: (outwards from the centre, height), extruded across its width.
+    Contour side{{2.7, -0.55}, {3.55, -0.5}, {3.85, -0.42}, {3.98, -0.3}, {3.98, -0.18},
+                 {3.88, -0.08}, {3.6, 0.02}, {3.25, 0.1}, {2.7, 0.14}};
+    Mesh lug;
+    extrude(lug, {side}, {-0.21, 0.21, true, true, true, degrees(30)});
+    Affine standUp;
+    standUp.m = {0, 0, 1, 1, 0, 0, 0, 1, 0};  // extrusion axis becomes x, outwards becomes y
+    constexpr double kLugX = 1.25;
+    for (int end = 0; end < 2; ++end) {
+        for (double x : {-kLugX, kLugX}) {
+            mesh.append(lug, standUp.then(Affine::translation({x, 0, 0})).then(Affine::rotationZ(end * kPi)));
+        }
+    }
+}
+
+void addCrown(Mesh& mesh)
+{
+    Mesh crown;
+    GearSpec knurl{};
+    knurl.teeth = 20;
+    knurl.tipRadius = 0.3;
+    knurl.rootRadius = 0.27;
+    extrude(crown, gearShape(knurl), {0.2, 0.5, false, false, true, degrees(20)});
+    lathe(crown, {{0.27, 0.5}, {0.2, 0.55, true}, {0, 0.56}}, {20});
+    lathe(crown, {{0.27, 0.2}, {0.13, 0.2}, {0.13, 0.0}}, {20});
+    Affine alongX;
+    alongX.m = {0, 0, 1, 0, 1, 0, -1, 0, 0};
+    mesh.append(crown, alongX.then(Affine::translation({3.0, 0, -0.25})));
+}
+
+void addNumerals(Mesh& mesh, const GlyphOutlines& font, int curveSteps)
+{
+    constexpr int kHours = 24;
+    for (int hour = 1; hour <= kHours; ++hour) {
+        Vec2 at = polar(kNumeralRadius, kPi / 2 - 2 * kPi * hour / kHours);
+        Shape text = font.text(std::to_string(hour), kNumeralHeight, curveSteps);
+        for (Contour& c : text) {
+            c = transformed(c, at, 0);
+        }
+        extrude(mesh, text, {kChapterRingTop, kNumeralTop, true, false, true, degrees(30)});
+    }
+}
+
+void addMinuteTicks(Mesh& mesh)
+{
+    constexpr int kTicks = 60;
+    for (int i = 0; i < kTicks; ++i) {
+        double angle = 2 * kPi * i / kTicks;
+        double length = i % 5 == 0 ? 0.09 : 0.05;
+        Vec2 at = rotateClockwise({0, kChapterInner + 0.02 + length / 2}, angle);
+        extrude(mesh, {rectangleContour(at, 0.008, length / 2, angle)},
+                {kChapterRingTop, kChapterRingTop + 0.01, true, false});
+    }
+}
+
+void addSubDialMarkers(Mesh& mesh)
+{
+    constexpr int kMarkers = 12;
+    for (Vec2 centre : kSubDials) {
+        for (int i = 0; i < kMarkers; ++i) {
+            double angle = 2 * kPi * i / kMarkers;
+            double length = i % 3 == 0 ? 0.1 : 0.06;
+            Vec2 at = centre + rotateClockwise({0, kSubDialInner - 0.02 - length / 2}, angle);
+            extrude(mesh, {rectangleContour(at, 0.012, length / 2, angle)},
+                    {kSubDialFloorZ, kSubDialFloorZ + 0.012, true, false});
+        }
+    }
+}
+
+void addDateFrame(Mesh& mesh)
+{
+    double turn = degrees(kDateTurn);
+    Shape frame{rectangleContour(dateCentre(), kDateHalfWidth + kDateFrameWidth, kDateHalfHeight + kDateFrameWidth, turn),
+                rectangleContour(dateCentre(), kDateHalfWidth, kDateHalfHeight, turn)};
+    extrude(mesh, frame, {kDatePlateZ, kDateFrameTop, true, false});
+}
+
+Mesh caseAndWorks(const GlyphOutlines& font)
+{
+    constexpr std::size_t kBudget = 8542;
+    Mesh mesh;
+    for (int steps = 4; steps >= 1; --steps) {
+        mesh = Mesh{};
+        addCase(mesh);
+        addLugs(mesh);
+        addCrown(mesh);
+        addMinuteTicks(mesh);
+        addSubDialMarkers(mesh);
+        addDateFrame(mesh);
+        addNumerals(mesh, font, steps);
+        if (mesh.triangles().size() <= kBudget) {
+            break;
+        }
+    }
+    return mesh;
+}
+
+Mesh floors(const GlyphOutlines&)
+{
+    Mesh mesh;
+    flatRing(mesh, 0, kInnerWallRadius, kBasePlateZ, true, 48);
+    for (Vec2 c : kSubDials) {
+        Mesh floor;
+        lathe(floor, {{kSubDialRadius, kSubDialFloorZ}, {0.3, kSubDialFloorZ}, {0, kSubDialFloorZ}}, {32});
+        mesh.append(floor, Affine::translation({c.x, c.y, 0}));
+    }
+    double turn = degrees(kDateTurn);
+    extrude(mesh, {rectangleContour(dateCentre(), kDateHalfWidth + 0.1, kDateHalfHeight + 0.1, turn)},
+            {kDatePlateZ - 0.03, kDatePlateZ, true, false});
+    return mesh;
+}
+
+Mesh dial(const GlyphOutlines&)
+{
+    Mesh mesh;
+    lathe(mesh, {{kBezelInner + 0.01, kChapterRingTop}, {kChapterInner, kChapterRingTop}, {kChapterInner, kChapterRingBottom}},
+          {60});
+    for (Vec2 c : kSubDials) {
+        Mesh ring;
+        lathe(ring, {{kSubDialRadius, kSubDialFloorZ - 0.01}, {kSubDialRadius, kSubDialRingTop}, {kSubDialInner, kSubDialRingTop}},
+              {30});
+        mesh.append(ring, Affine::translation({c.x, c.y, 0}));
+    }
+    return mesh;
+}
+
+Mesh bezel(const GlyphOutlines&)
+{
+    Mesh mesh;
+    lathe(mesh, {{3.05, 0.18}, {3.06, 0.33}, {2.88, 0.45, true}, {kBezelInner, 0.21}}, {51});
+    return mesh;
+}
+
+Mesh hand(const HandSpec& spec, double bottom)
+{
+    Mesh mesh;
+    extrude(mesh, {handOutline(spec)}, {bottom, bottom + kHandThickness, true, false, true, degrees(30), 0.5});
+    return mesh;
+}
+
+Mesh hourHand(const GlyphOutlines&)
+{
+    HandSpec s;
+    s.length = 1.6;
+    s.halfWidth = 0.08;
+    s.widestAt = 0.62;
+    s.neckHalfWidth = 0.03;
+    s.bossRadius = 0.1;
+    s.tail = 0.25;
+    s.tailHalfWidth = 0.03;
+    s.bladeSegments = 5;
+    s.bossSegments = 3;
+    return hand(s, kHourHandBottom);
+}
+
+Mesh minuteHand(const GlyphOutlines&)
+{
+    HandSpec s;
+    s.length = 2.3;
+    s.halfWidth = 0.06;
+    s.widestAt = 0.55;
+    s.neckHalfWidth = 0.025;
+    s.bossRadius = 0.085;
+    s.tail = 0.3;
+    s.tailHalfWidth = 0.025;
+    s.bladeSegments = 5;
+    s.bossSegments = 3;
+    return hand(s, kMinuteHandBottom);
+}
+
+Mesh secondsHand(const GlyphOutlines&)
+{
+    HandSpec s;
+    s.length = 2.42;
+    s.halfWidth = 0.018;
+    s.widestAt = 0.2;
+    s.neckHalfWidth = 0.012;
+    s.bossRadius = 0.06;
+    s.tail = 0.6;
+    s.tailHalfWidth = 0.015;
+    s.counterweightRadius = 0.07;
+    s.bladeSegments = 2;
+    s.bossSegments = 2;
+    s.counterweightSegments = 8;
+    return hand(s, kSecondsHandBottom);
+}
+
+Mesh smallHand(const GlyphOutlines&)
+{
+    HandSpec s;
+    s.length = 0.4;
+    s.halfWidth = 0.03;
+    s.widestAt = 0.55;
+    s.neckHalfWidth = 0.012;
+    s.bossRadius = 0.045;
+    s.tail = 0.1;
+    s.tailHalfWidth = 0.012;
+    s.bladeSegments = 4;
+    s.bossSegments = 4;
+    Mesh mesh = hand(s, kSmallHandBottom);
+    lathe(mesh, {{0.03, kSmallHandBottom + kHandThickness}, {0.02, kSmallHandBottom + kHandThickness + 0.01, true},
+                 {0, kSmallHandBottom + kHandThickness + 0.012}},
+          {10});
+    return mesh;
+}
+
+// A wheel of the train on its pivot: spoked wheel, pinion below, arbor.
+Mesh trainWheel(const GearSpec& wheel, double wheelBottom, double pinionRadius)
+{
+    constexpr double kWheelThickness = 0.03;
+    Mesh mesh;
+    extrude(mesh, gearShape(wheel), {wheelBottom, wheelBottom + kWheelThickness, true, false, true, degrees(20)});
+    GearSpec pinion;
+    pinion.teeth = 6;
+    pinion.roundedTeeth = false;
+    pinion.tipRadius = pinionRadius;
+    pinion.rootRadius = pinionRadius * 0.7;
+    extrude(mesh, gearShape(pinion), {kBasePlateZ, wheelBottom, false, false, true, degrees(20)});
+    lathe(mesh, {{0.035, wheelBottom}, {0.035, wheelBottom + 0.06}, {0.0, wheelBottom + 0.07}}, {8});
+    return mesh;
+}
+
+Mesh wheelM2(const GlyphOutlines&)
+{
+    GearSpec g;
+    g.teeth = 16;
+    g.roundedTeeth = false;
+    g.tipRadius = 0.6;
+    g.rootRadius = 0.53;
+    g.spokes = 3;
+    g.rimWidth = 0.07;
+    g.hubRadius = 0.1;
+    g.spokeWidth = 0.06;
+    g.windowArcSegments = 4;
+    return trainWheel(g, -0.14, 0.12);
+}
+
+Mesh wheelM1(const GlyphOutlines&)
+{
+    GearSpec g;
+    g.teeth = 12;
+    g.roundedTeeth = false;
+    g.tipRadius = 0.48;
+    g.rootRadius = 0.42;
+    g.spokes = 3;
+    g.rimWidth = 0.06;
+    g.hubRadius = 0.09;
+    g.spokeWidth = 0.05;
+    g.windowArcSegments = 4;
+    return trainWheel(g, -0.06, 0.1);
+}
+
+Mesh balance(const GlyphOutlines&)
+{
+    Mesh mesh;
+    constexpr double kRimInner = 0.5, kRimOuter = 0.58;
+    extrude(mesh, {circleContour({0, 0}, kRimOuter, 20), circleContour({0, 0}, kRimInner, 20)},
+            {kBalanceBottom, kBalanceTop, true, false, true, degrees(30)});
+    extrude(mesh, {rectangleContour({0, 0}, 0.03, (kRimInner + kRimOuter) / 2, 0)},
+            {kBalanceBottom + 0.01, kBalanceTop - 0.01, true, false});
+    extrude(mesh, {circleContour({0, 0}, 0.07, 8)}, {kBalanceBottom - 0.01, kBalanceTop + 0.005, true, false, true, degrees(50)});
+    // The hairspring: a flat spiral strip over the arms.
+    constexpr int kSpiralPoints = 28;
+    constexpr double kTurns = 2.5, kInner = 0.12, kOuter = 0.38, kStrip = 0.012;
+    Contour spiral;
+    for (int side = 0; side < 2; ++side) {
+        for (int i = 0; i < kSpiralPoints; ++i) {
+            int k = side == 0 ? i : kSpiralPoints - 1 - i;
+            double t = double(k) / (kSpiralPoints - 1);
+            double r = kInner + (kOuter - kInner) * t + (side == 0 ? 0 : kStrip);
+            spiral.push_back(polar(r, 2 * kPi * kTurns * t));
+        }
+    }
+    extrude(mesh, {spiral}, {kBalanceTop + 0.002, kBalanceTop + 0.006, true, false, false});
+    return mesh;
+}
+
+Mesh balanceCock(const GlyphOutlines&)
+{
+    HandSpec arm;  // the same swelling outline as a hand serves for the cock's arm
+    arm.length = 1.7;
+    arm.halfWidth = 0.22;
+    arm.widestAt = 0.8;
+    arm.tipHalfWidth = 0.12;
+    arm.neckHalfWidth = 0.08;
+    arm.bossRadius = 0.14;
+    arm.bladeSegments = 4;
+    arm.bossSegments = 5;
+    Contour outline = transformed(handOutline(arm), {0, 0}, degrees(45));
+    Mesh mesh;
+    extrude(mesh, {outline}, {kCockBottom, kCockTop, true, false, true, degrees(30)});
+    return mesh;
+}
+
+Mesh smallGear(const GlyphOutlines&)
+{
+    GearSpec g;
+    g.teeth = 12;
+    g.tipRadius = 0.45;
+    g.rootRadius = 0.39;
+    g.spokes = 4;
+    g.rimWidth = 0.06;
+    g.hubRadius = 0.09;
+    g.spokeWidth = 0.05;
+    g.windowArcSegments = 4;
+    Mesh mesh;
+    extrude(mesh, gearShape(g), {-0.035, 0.035, true, true, true, degrees(20)});
+    return mesh;
+}
+
+struct GroupRecipe {
+    const char* name;
+    int material;
+    std::size_t triangles;
+    Mesh (*build)(const GlyphOutlines&);
+};
+
+enum MaterialIndex { kGold, kWhite, kGray, kMetal };
+
+constexpr GroupRecipe kGroups[] = {
+    {"g1", kGold, 8542, caseAndWorks},  {"gray", kGray, 384, floors},      {"hptr", kGold, 72, hourHand},
+    {"m2", kMetal, 444, wheelM2},       {"m1", kMetal, 348, wheelM1},      {"m3", kMetal, 222, balance},
+    {"mptr", kGold, 72, minuteHand},    {"sPart", kMetal, 84, balanceCock}, {"smPtr", kGold, 104, smallHand},
+    {"white", kWhite, 624, dial},       {"shestern", kMetal, 512, smallGear}, {"sPtr", kGold, 64, secondsHand},
+    {"obod", kGold, 306, bezel},
+};
+
+constexpr std::size_t kVertices = 8073;
+
+}  // namespace
+
+WatchModel buildVarnholt(const GlyphOutlines& numerals)
+{
+    WatchModel model;
+    model.materials = {
+        {"gold", {251, 251, 251}, {204, 204, 204}, {255, 255, 255}, {255, 255, 255}, 0, ".\\gold-Modified.bmp"},
+        {"white", {94, 113, 103}, {26, 26, 26}, {253, 253, 253}, {21, 21, 21}, 50, ""},
+        {"gray", {0, 43, 121}, {29, 29, 29}, {0, 0, 0}, {0, 0, 0}, 0, ""},
+        {"metal", {255, 255, 255}, {204, 204, 204}, {255, 255, 255}, {255, 255, 255}, 0, ".\\dark_me-Modified.bmp"},
+    };
+    // Dial frame to model frame: x stays, the dial's up becomes +y, 12 o'clock becomes -z.
+    Affine toModel;
+    toModel.m = {1, 0, 0, 0, 0, 1, 0, -1, 0};
+    for (const GroupRecipe& recipe : kGroups) {
+        Group group{recipe.name, recipe.material, recipe.triangles, recipe.build(numerals)};
+        group.mesh.transform(toModel);
+        model.groups.push_back(std::move(group));
+    }
+    model.vertexTarget = kVertices;
+    return model;
+}
