@@ -32,6 +32,20 @@ void addScrewHead(Mesh& mesh, Vec2 at, double seat, double radius, double slotAn
             part.addTriangle(c[0], c[1], c[2], facing);
             part.addTriangle(c[0], c[2], c[3], facing);
         }
+        // Its underside closes the half-head on the points it already has.
+        Contour base;
+        for (int i = 0; i <= kHalfHeadSegments; ++i) {
+            base.push_back(polar(radius, kPi * half + kPi * i / kHalfHeadSegments));
+        }
+        std::vector<Vec2> under = tessellate({base});
+        Vec3 down{0, 0, -1};
+        for (std::size_t i = 0; i + 2 < under.size(); i += 3) {
+            Corner c[3];
+            for (int k = 0; k < 3; ++k) {
+                c[k] = {part.vertexAt({under[i + k].x, under[i + k].y, seat}), down, under[i + k] * (0.5 / radius)};
+            }
+            part.addTriangle(c[0], c[1], c[2], down);
+        }
         head.append(part, Affine::translation({0, half == 0 ? slotHalf : -slotHalf, 0}));
     }
     extrude(head, {rectangleContour({0, 0}, radius * 0.98, slotHalf, 0)}, {seat, slotFloor, true, false, false});

@@ -46,7 +46,7 @@ constexpr double kDateHalfWidth = 0.72;
 constexpr double kDateHalfHeight = 0.55;
 constexpr double kDateFrameWidth = 0.1;
 
-constexpr int kCaseSegments = 50;
+constexpr int kCaseSegments = 84;
 
 // A bridge from the rim to a pivot: the swelling arm outline that hands use, pivot end round.
 Contour bridgeOutline(Vec2 pivot, Vec2 foot, double pivotRadius, double armHalfWidth)
@@ -77,8 +77,7 @@ Mesh caseMiddle(const GlyphOutlines&)
 {
     Mesh mesh;
     lathe(mesh,
-          {{5.9, kCasebackZ + 0.1}, {6.05, -1.45, true}, {kCaseRadius, -1.0, true}, {kCaseRadius, -0.3, true},
-           {6.1, 0.1, true}, {6.05, 0.3}},
+          {{5.9, kCasebackZ + 0.1}, {6.1, -1.2, true}, {kCaseRadius, -0.35, true}, {6.1, 0.3}},
           {kCaseSegments});
     return mesh;
 }
@@ -88,7 +87,7 @@ Mesh caseBackAndLugs(const GlyphOutlines&)
     Mesh mesh;
     lathe(mesh, {{0, kCasebackZ}, {5.0, kCasebackZ}, {5.9, kCasebackZ + 0.1}}, {40});
     flatRing(mesh, 0, 6.0, kCasebackInsideZ, true, 40);
-    Contour side{{5.7, -1.3}, {7.2, -1.2}, {7.6, -1.0}, {7.7, -0.7}, {7.5, -0.45}, {6.9, -0.2}, {5.7, 0.1}};
+    Contour side{{5.7, -1.3}, {6.7, -1.45}, {7.2, -1.35}, {7.42, -1.1}, {7.4, -0.8}, {7.15, -0.5}, {6.6, -0.2}, {5.7, 0.1}};
     Mesh lug;
     extrude(lug, {side}, {-0.45, 0.45, true, true, true, degrees(30)});
     Affine standUp;
@@ -248,10 +247,8 @@ Mesh logo(const GlyphOutlines& font)
 Mesh bezel(const GlyphOutlines&)
 {
     Mesh mesh;
-    lathe(mesh,
-          {{6.1, 0.25}, {kCaseRadius, 0.55, true}, {6.05, 0.8, true}, {5.9, 0.9, true}, {kBezelInner + 0.05, 0.75},
-           {kBezelInner, kChapterTop}},
-          {43});
+    // Two profile pieces with a rounded crest, and many steps round: a smooth rim.
+    lathe(mesh, {{kCaseRadius, 0.25}, {6.0, 0.88, true}, {kBezelInner, kChapterTop + 0.02}}, {107});
     return mesh;
 }
 
@@ -345,7 +342,7 @@ Mesh minuteHand(const GlyphOutlines&)
 {
     HandSpec s;
     s.length = 4.7;
-    s.halfWidth = 0.12;
+    s.halfWidth = 0.17;
     s.widestAt = 0.5;
     s.neckHalfWidth = 0.06;
     s.bossRadius = 0.22;
@@ -360,7 +357,7 @@ Mesh hourHand(const GlyphOutlines&)
 {
     HandSpec s;
     s.length = 3.3;
-    s.halfWidth = 0.18;
+    s.halfWidth = 0.27;
     s.widestAt = 0.6;
     s.neckHalfWidth = 0.08;
     s.bossRadius = 0.28;

@@ -13,6 +13,8 @@ constexpr double kCasebackZ = -0.9;
 constexpr double kBasePlateZ = -0.3;
 constexpr double kDatePlateZ = 0.0;
 constexpr double kDateFrameTop = 0.05;
+constexpr double kSettingBottom = 0.045;
+constexpr double kSettingTop = 0.07;
 constexpr double kBalanceBottom = 0.06;
 constexpr double kBalanceTop = 0.1;
 constexpr double kCockBottom = 0.12;
@@ -33,7 +35,7 @@ constexpr double kCaseRadius = 3.07;
 constexpr double kBezelInner = 2.72;
 constexpr double kChapterInner = 2.35;
 constexpr double kNumeralRadius = 2.54;
-constexpr double kNumeralHeight = 0.17;
+constexpr double kNumeralHeight = 0.2;
 constexpr double kSubDialRadius = 0.52;
 constexpr double kSubDialInner = 0.44;
 constexpr double kInnerWallRadius = 2.75;
@@ -76,13 +78,13 @@ void addCase(Mesh& mesh)
 void addLugs(Mesh& mesh)
 {
     // Side view of a lug: (outwards from the centre, height), extruded across its width.
-    Contour side{{2.7, -0.55}, {3.55, -0.5}, {3.85, -0.42}, {3.98, -0.3}, {3.98, -0.18},
-                 {3.88, -0.08}, {3.6, 0.02}, {3.25, 0.1}, {2.7, 0.14}};
+    Contour side{{2.7, -0.55}, {3.35, -0.62}, {3.6, -0.56}, {3.72, -0.42}, {3.7, -0.28},
+                 {3.58, -0.14}, {3.3, 0.0}, {3.0, 0.1}, {2.7, 0.14}};
     Mesh lug;
-    extrude(lug, {side}, {-0.21, 0.21, true, true, true, degrees(30)});
+    extrude(lug, {side}, {-0.24, 0.24, true, true, true, degrees(35)});
     Affine standUp;
     standUp.m = {0, 0, 1, 1, 0, 0, 0, 1, 0};  // extrusion axis becomes x, outwards becomes y
-    constexpr double kLugX = 1.25;
+    constexpr double kLugX = 1.3;
     for (int end = 0; end < 2; ++end) {
         for (double x : {-kLugX, kLugX}) {
             mesh.append(lug, standUp.then(Affine::translation({x, 0, 0})).then(Affine::rotationZ(end * kPi)));
@@ -152,6 +154,21 @@ void addDateFrame(Mesh& mesh)
     extrude(mesh, frame, {kDatePlateZ, kDateFrameTop, true, false});
 }
 
+// Gold jewel settings over the pivots of the wheels. Only round parts stand in the open
+// works: anything long and radial there would read as another hand.
+void addPivotSettings(Mesh& mesh)
+{
+    const Vec2 pivots[] = {{1, 0}, {-1.1, 1.4}, {-0.5, -0.6}, {-1, -1.7}, {0.5, -0.5}, {-0.4, 1.3}};
+    for (Vec2 at : pivots) {
+        Mesh setting;
+        lathe(setting,
+              {{0.09, kSettingBottom}, {0.09, kSettingTop}, {0.06, kSettingTop}, {0.045, kSettingTop + 0.012, true},
+               {0, kSettingTop + 0.015}},
+              {14});
+        mesh.append(setting, Affine::translation({at.x, at.y, 0}));
+    }
+}
+
 Mesh caseAndWorks(const GlyphOutlines& font)
 {
     constexpr std::size_t kBudget = 8542;
@@ -164,6 +181,7 @@ Mesh caseAndWorks(const GlyphOutlines& font)
         addMinuteTicks(mesh);
         addSubDialMarkers(mesh);
         addDateFrame(mesh);
+        addPivotSettings(mesh);
         addNumerals(mesh, font, steps);
         if (mesh.triangles().size() <= kBudget) {
             break;
@@ -204,7 +222,8 @@ Mesh dial(const GlyphOutlines&)
 Mesh bezel(const GlyphOutlines&)
 {
     Mesh mesh;
-    lathe(mesh, {{3.05, 0.18}, {3.06, 0.33}, {2.88, 0.45, true}, {kBezelInner, 0.21}}, {51});
+    // Two profile pieces, a rounded crest between them, and many steps round: a smooth rim.
+    lathe(mesh, {{3.06, 0.18}, {2.93, 0.46, true}, {kBezelInner, 0.21}}, {76});
     return mesh;
 }
 
@@ -352,20 +371,12 @@ Mesh balance(const GlyphOutlines&)
     return mesh;
 }
 
-Mesh balanceCock(const GlyphOutlines&)
+Mesh balanceBridge(const GlyphOutlines&)
 {
-    HandSpec arm;  // the same swelling outline as a hand serves for the cock's arm
-    arm.length = 1.7;
-    arm.halfWidth = 0.22;
-    arm.widestAt = 0.8;
-    arm.tipHalfWidth = 0.12;
-    arm.neckHalfWidth = 0.08;
-    arm.bossRadius = 0.14;
-    arm.bladeSegments = 4;
-    arm.bossSegments = 5;
-    Contour outline = transformed(handOutline(arm), {0, 0}, degrees(45));
+    // A ring over the balance's rim that guards it; nothing radial, so it never reads as a hand.
     Mesh mesh;
-    extrude(mesh, {outline}, {kCockBottom, kCockTop, true, false, true, degrees(30)});
+    extrude(mesh, {circleContour({0, 0}, 0.7, 14), circleContour({0, 0}, 0.63, 14)},
+            {kCockBottom, kCockTop, true, false, true, degrees(30)});
     return mesh;
 }
 
@@ -397,7 +408,7 @@ enum MaterialIndex { kGold, kWhite, kGray, kMetal };
 constexpr GroupRecipe kGroups[] = {
     {"g1", kGold, 8542, caseAndWorks},  {"gray", kGray, 384, floors},      {"hptr", kGold, 72, hourHand},
     {"m2", kMetal, 444, wheelM2},       {"m1", kMetal, 348, wheelM1},      {"m3", kMetal, 222, balance},
-    {"mptr", kGold, 72, minuteHand},    {"sPart", kMetal, 84, balanceCock}, {"smPtr", kGold, 104, smallHand},
+    {"mptr", kGold, 72, minuteHand},    {"sPart", kMetal, 84, balanceBridge}, {"smPtr", kGold, 104, smallHand},
     {"white", kWhite, 624, dial},       {"shestern", kMetal, 512, smallGear}, {"sPtr", kGold, 64, secondsHand},
     {"obod", kGold, 306, bezel},
 };
