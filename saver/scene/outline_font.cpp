@@ -1,0 +1,64 @@
+#include "saver/scene/outline_font.h"
+
+#include <GL/gl.h>
+
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+constexpr float extrusionEm = 0.05f;
+// Codes 0 to 254 get glyphs; the last list stays empty.
+constexpr uint32_t glyphCodeCount = OutlineFont::codeCount - 1;
+
+}  // namespace
+
+OutlineFont::~OutlineFont() {
+    if (listBase != 0) {
+        glDeleteLists(listBase, codeCount);
+    }
+}
+
+void OutlineFont::buildFont() {
+    listBase = glGenLists(codeCount);
+    OutlineGlyphRequest request{"Times", true, 0, glyphCodeCount, listBase, 0.0f, extrusionEm};
+    buildOutlineGlyphs(request, glyphMetrics);
+}
+
+void OutlineFont::setText(const char* newText) {
+    std::memset(text, 0, sizeof text);
+    if (newText != nullptr) {
+        std::strncpy(text, newText, sizeof text - 1);
+    }
+}
+
+void OutlineFont::drawText() {
+    glEnable(GL_TEXTURE_GEN_S);
+    glEnable(GL_TEXTURE_GEN_T);
+    glEnable(GL_TEXTURE_2D);
+    printCentered("%s", text);
+}
+
+void OutlineFont::printCentered(const char* format, ...) {
+    if (format == nullptr) {
+        return;
+    }
+    char buffer[textSize] = {};
+    va_list arguments;
+    va_start(arguments, format);
+    std::vsnprintf(buffer, sizeof buffer, format, arguments);
+    va_end(arguments);
+
+    size_t length = std::strlen(buffer);
+    float width = 0;
+    for (size_t i = 0; i < length; ++i) {
+        width += glyphMetrics[static_cast<unsigned char>(buffer[i])].cellIncX;
+    }
+    glTranslatef(-width / 2, 0.0f, 0.0f);
+
+    glPushAttrib(GL_LIST_BIT);
+    glListBase(listBase);
+    glCallLists(static_cast<GLsizei>(length), GL_UNSIGNED_BYTE, buffer);
+    glPopAttrib();
+}

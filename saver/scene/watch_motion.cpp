@@ -1,0 +1,104 @@
+#include "saver/scene/watch_motion.h"
+
+#include "saver/scene/cyclic_step.h"
+
+#include <cmath>
+
+namespace {
+
+enum MotionType : uint8_t { NoMotion = 0, Spin = 1, Tumble = 2, SeeSaw = 3 };
+enum ScaleMode : uint8_t { FixedEnlargement = 0, Pulse = 1 };
+enum DriftMode : uint8_t { DriftX = 1, DriftDiagonal = 2 };
+
+constexpr float restTiltDegrees = 10.0f;
+constexpr float seeSawTiltDegrees = 25.0f;
+constexpr double swayDegrees = 20.0;
+constexpr double spinDegreesPerFrame = 0.5;
+constexpr double phaseRadiansPerFrame = 0.01;
+constexpr float fixedEnlargement = 1.1f;
+constexpr double diagonalDivisor = 1.5;
+
+MatrixStep rotate(float angle, float x, float y, float z) {
+    return {MatrixStep::Kind::Rotate, angle, x, y, z};
+}
+
+MatrixStep uniformScale(float k) { return {MatrixStep::Kind::Scale, 0, k, k, k}; }
+
+MatrixStep translate(float x, float y, float z) {
+    return {MatrixStep::Kind::Translate, 0, x, y, z};
+}
+
+float swayAngle(double wave) { return static_cast<float>(swayDegrees * wave); }
+
+bool swings(uint8_t type) { return type == Tumble || type == SeeSaw; }
+bool drifts(uint8_t mode) { return mode == DriftX || mode == DriftDiagonal; }
+
+}  // namespace
+
+WatchMotion::FrameSteps WatchMotion::frameSteps(int32_t watchType) const {
+    FrameSteps frame;
+    auto add = [&frame](const MatrixStep& step) { frame.steps[frame.count++] = step; };
+
+    switch (motionType) {
+    case NoMotion:
+        add(rotate(restTiltDegrees, 1, 0, 0));
+        break;
+    case Spin: {
+        float angle = static_cast<float>(spinAngle);
+        add(watchType == 0 ? rotate(angle, 0, 1, 0) : rotate(angle, 0, 0, 1));
+        break;
+    }
+    case Tumble:
+        add(rotate(restTiltDegrees, 1, 0, 0));
+        add(rotate(swayAngle(std::cos(swayPhase)), 0, 0, 1));
+        break;
+    case SeeSaw:
+        add(rotate(seeSawTiltDegrees, 1, 0, 0));
+        add(rotate(swayAngle(std::cos(swayPhase)), 0, 0, 1));
+        add(rotate(swayAngle(std::sin(swayPhase)), 0.6f, 0, 0));
+        break;
+    default:
+        break;
+    }
+
+    if (scaleMode == FixedEnlargement) {
+        add(uniformScale(fixedEnlargement));
+    } else if (scaleMode == Pulse) {
+        // k runs between 1 and 5/3, every operation in float.
+        float k = (static_cast<float>(std::sin(pulsePhase)) + 1.0f) / 3.0f + 1.0f;
+        add(uniformScale(k));
+    }
+
+    float d = static_cast<float>(std::sin(driftPhase));
+    if (driftMode == DriftX) {
+        add(translate(d, 0, 0));
+    } else if (driftMode == DriftDiagonal) {
+        float share = static_cast<float>(d / diagonalDivisor);
+        add(translate(share, 0, share));
+    }
+    return frame;
+}
+
+void WatchMotion::advance() {
+    double phaseStep = phaseRadiansPerFrame * speed;
+    if (motionType == Spin) {
+        spinAngle = advanceCyclic(spinAngle, spinDegreesPerFrame * speed, degreesPerTurn);
+    }
+    if (swings(motionType)) {
+        swayPhase = advanceCyclic(swayPhase, phaseStep, twoPi);
+    }
+    if (scaleMode == Pulse) {
+        pulsePhase = advanceCyclic(pulsePhase, phaseStep, twoPi);
+    }
+    if (drifts(driftMode)) {
+        driftPhase = advanceCyclic(driftPhase, phaseStep, twoPi);
+    }
+}
+
+void WatchMotion::applyMotion(int32_t watchType) {
+    FrameSteps frame = frameSteps(watchType);
+    for (int i = 0; i < frame.count; ++i) {
+        applyMatrixStep(frame.steps[i]);
+    }
+    advance();
+}
