@@ -14,6 +14,7 @@
 #include <deque>
 #include <string>
 
+namespace platform {
 namespace {
 
 // Largest chord distance when the caller asks for the default (0): fine enough that the round
@@ -328,3 +329,5 @@ bool buildOutlineGlyphs(const OutlineGlyphRequest& request, GlyphMetrics* metric
     }
     return true;
 }
+
+}  // namespace platform

@@ -6,6 +6,7 @@
 
 // Solid 3D text glyphs from the outlines of an installed font, one GL display list per
 // character code, as a stand-in for building outline fonts from a device context.
+namespace platform {
 
 // Per-glyph metrics in em units, in the order of the outline builder's metrics record.
 struct GlyphMetrics {
@@ -64,3 +65,5 @@ struct OutlineGlyphRequest {
 // followed by a move right by the glyph's advance, and fills `metrics[i]` (count entries).
 // False when no face matches; every list is then left empty and every metric 0.
 bool buildOutlineGlyphs(const OutlineGlyphRequest& request, GlyphMetrics* metrics);
+
+}  // namespace platform

@@ -3,6 +3,8 @@
 #include "common/settings.h"
 #include "platform/resources.h"
 #include "saver/model/ms3d_model.h"
+#include "saver/scene/outline_font.h"
+#include "saver/scene/watch_motion.h"
 
 #include <cstdint>
 #include <memory>
@@ -20,6 +22,8 @@ struct RuntimeState {
     platform::ResourceModule* resourceModule = nullptr;  // "Quillomb.scr"; null: the running image
     Settings settingsRecord;
     std::unique_ptr<MS3DModel> model;
+    std::unique_ptr<OutlineFont> dateFont;  // built once the GL context exists, freed before it
+    WatchMotion motion;
 
     float secondAngle = 0;
     float minuteAngle = 0;

@@ -22,8 +22,8 @@ OutlineFont::~OutlineFont() {
 
 void OutlineFont::buildFont() {
     listBase = glGenLists(codeCount);
-    OutlineGlyphRequest request{"Times", true, 0, glyphCodeCount, listBase, 0.0f, extrusionEm};
-    buildOutlineGlyphs(request, glyphMetrics);
+    platform::OutlineGlyphRequest request{"Times", true, 0, glyphCodeCount, listBase, 0.0f, extrusionEm};
+    platform::buildOutlineGlyphs(request, glyphMetrics);
 }
 
 void OutlineFont::setText(const char* newText) {

@@ -27,6 +27,6 @@ public:
     void printCentered(const char* format, ...) __attribute__((format(printf, 2, 3)));
 
     uint32_t listBase = 0;
-    GlyphMetrics glyphMetrics[codeCount] = {};
+    platform::GlyphMetrics glyphMetrics[codeCount] = {};
     char text[textSize] = {};
 };

@@ -13,6 +13,11 @@
 
 namespace {
 
+using platform::GlyphMetrics;
+using platform::GlyphSolid;
+using platform::OutlineFace;
+using platform::SolidVertex;
+
 constexpr float depth = 0.05f;
 
 struct Tri {

@@ -91,7 +91,7 @@ TEST_F(OutlineFontTest, DrawTextSwitchesOnSphereMappedTexturing) {
 
 // Seen from the front, a "0" is a filled ring with an open counter.
 TEST_F(OutlineFontTest, ZeroDrawsARingWithAHole) {
-    const GlyphMetrics& zero = font.glyphMetrics['0'];
+    const platform::GlyphMetrics& zero = font.glyphMetrics['0'];
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
     glOrtho(0, 1, -0.2, 0.8, -1, 1);  // one em across the view
