@@ -8,16 +8,6 @@ constexpr uint32_t fileHeaderSize = 14;
 constexpr uint32_t infoHeaderSize = 40;
 constexpr uint32_t pixelsPerMetre = 2835;  // 72 dots per inch
 
-void put16(std::string& s, uint32_t v) {
-    s += char(v & 0xFF);
-    s += char(v >> 8 & 0xFF);
-}
-
-void put32(std::string& s, uint32_t v) {
-    put16(s, v & 0xFFFF);
-    put16(s, v >> 16);
-}
-
 std::string pixelRows(const Bitmap& b) {
     bool indexed = !b.palette.empty();
     std::string rows;
