@@ -43,6 +43,15 @@ public:
     void addFlat(Vec3 a, Vec3 b, Vec3 c, Vec2 uvA, Vec2 uvB, Vec2 uvC);
     void append(const Mesh& other, const Affine& transform = {});
     void transform(const Affine& transform);
+    // Moves every vertex; normals stay as they were, so only gentle bends belong here.
+    template <typename Move>
+    void warp(Move move)
+    {
+        for (Vec3& v : vertices_) {
+            v = move(v);
+        }
+        welded_.clear();
+    }
 
     const std::vector<Vec3>& vertices() const { return vertices_; }
     const std::vector<Triangle>& triangles() const { return triangles_; }

@@ -4,6 +4,7 @@
 #include "gear.h"
 #include "hand.h"
 #include "lathe.h"
+#include "lugs.h"
 
 #include <string>
 
@@ -87,17 +88,8 @@ Mesh caseBackAndLugs(const GlyphOutlines&)
     Mesh mesh;
     lathe(mesh, {{0, kCasebackZ}, {5.0, kCasebackZ}, {5.9, kCasebackZ + 0.1}}, {40});
     flatRing(mesh, 0, 6.0, kCasebackInsideZ, true, 40);
-    Contour side{{5.7, -1.3}, {6.7, -1.45}, {7.2, -1.35}, {7.42, -1.1}, {7.4, -0.8}, {7.15, -0.5}, {6.6, -0.2}, {5.7, 0.1}};
-    Mesh lug;
-    extrude(lug, {side}, {-0.45, 0.45, true, true, true, degrees(30)});
-    Affine standUp;
-    standUp.m = {0, 0, 1, 1, 0, 0, 0, 1, 0};
-    constexpr double kLugX = 2.3;
-    for (int end = 0; end < 2; ++end) {
-        for (double x : {-kLugX, kLugX}) {
-            mesh.append(lug, standUp.then(Affine::translation({x, 0, 0})).then(Affine::rotationZ(end * kPi)));
-        }
-    }
+    addLugs(mesh, {{{5.7, -1.3}, {6.7, -1.45}, {7.2, -1.35}, {7.42, -1.1}, {7.4, -0.8}, {7.15, -0.5}, {6.6, -0.2}, {5.7, 0.1}},
+                   0.5, 4.6, 0.7});
     return mesh;
 }
 

@@ -3,6 +3,7 @@
 #include "gear.h"
 #include "hand.h"
 #include "lathe.h"
+#include "lugs.h"
 
 #include <string>
 
@@ -73,23 +74,6 @@ void addCase(Mesh& mesh)
           {kCaseSegments});
     // The inside of the case, seen through the open dial.
     lathe(mesh, {{kInnerWallRadius, kChapterRingBottom}, {kInnerWallRadius, kBasePlateZ}}, {kCaseSegments});
-}
-
-void addLugs(Mesh& mesh)
-{
-    // Side view of a lug: (outwards from the centre, height), extruded across its width.
-    Contour side{{2.7, -0.55}, {3.35, -0.62}, {3.6, -0.56}, {3.72, -0.42}, {3.7, -0.28},
-                 {3.58, -0.14}, {3.3, 0.0}, {3.0, 0.1}, {2.7, 0.14}};
-    Mesh lug;
-    extrude(lug, {side}, {-0.24, 0.24, true, true, true, degrees(35)});
-    Affine standUp;
-    standUp.m = {0, 0, 1, 1, 0, 0, 0, 1, 0};  // extrusion axis becomes x, outwards becomes y
-    constexpr double kLugX = 1.3;
-    for (int end = 0; end < 2; ++end) {
-        for (double x : {-kLugX, kLugX}) {
-            mesh.append(lug, standUp.then(Affine::translation({x, 0, 0})).then(Affine::rotationZ(end * kPi)));
-        }
-    }
 }
 
 void addCrown(Mesh& mesh)
@@ -176,7 +160,9 @@ Mesh caseAndWorks(const GlyphOutlines& font)
     for (int steps = 4; steps >= 1; --steps) {
         mesh = Mesh{};
         addCase(mesh);
-        addLugs(mesh);
+        addLugs(mesh, {{{2.7, -0.55}, {3.35, -0.62}, {3.6, -0.56}, {3.72, -0.42}, {3.7, -0.28},
+                        {3.58, -0.14}, {3.3, 0.0}, {3.0, 0.1}, {2.7, 0.14}},
+                       0.26, 2.6, 0.7});
         addCrown(mesh);
         addMinuteTicks(mesh);
         addSubDialMarkers(mesh);
