@@ -18,8 +18,8 @@ constexpr double kPlateTop = -0.9;
 constexpr double kDateBackingTop = 0.05;
 constexpr double kDateFrameBottom = 0.06;
 constexpr double kDateFrameTop = 0.2;
-constexpr double kBridgeBottom = 0.28;
-constexpr double kBridgeTop = 0.36;
+constexpr double kBridgeBottom = 0.24;
+constexpr double kBridgeTop = 0.3;  // the chapter ring rests on the bridges' height
 constexpr double kChapterBottom = 0.3;
 constexpr double kChapterTop = 0.4;
 constexpr double kNumeralTop = 0.45;
@@ -86,8 +86,14 @@ Mesh caseMiddle(const GlyphOutlines&)
 Mesh caseBackAndLugs(const GlyphOutlines&)
 {
     Mesh mesh;
-    lathe(mesh, {{0, kCasebackZ}, {5.0, kCasebackZ}, {5.9, kCasebackZ + 0.1}}, {40});
-    flatRing(mesh, 0, 6.0, kCasebackInsideZ, true, 40);
+    // The crown at 3 o'clock, its axis along x through the middle of the case band.
+    Mesh crown;
+    lathe(crown, {{0.3, 0}, {0.55, 0.25}, {0.55, 0.75, true}, {0.35, 0.85, true}, {0, 0.86}}, {8, kPi / 8});
+    Affine alongX;
+    alongX.m = {0, 0, 1, 0, 1, 0, -1, 0, 0};
+    mesh.append(crown, alongX.then(Affine::translation({kCaseRadius - 0.05, 0, -0.65})));
+    lathe(mesh, {{0, kCasebackZ}, {5.0, kCasebackZ}, {5.9, kCasebackZ + 0.1}}, {36});
+    flatRing(mesh, 0, 6.0, kCasebackInsideZ, true, 36);
     addLugs(mesh, {{{5.7, -1.3}, {6.7, -1.45}, {7.2, -1.35}, {7.42, -1.1}, {7.4, -0.8}, {7.15, -0.5}, {6.6, -0.2}, {5.7, 0.1}},
                    0.5, 4.6, 0.7});
     return mesh;
@@ -312,14 +318,13 @@ Mesh gear2(const GlyphOutlines&)
 Mesh gear3(const GlyphOutlines&)
 {
     GearSpec g;
-    g.teeth = 20;
+    // A toothed ring: the renderer stacks smaller copies inside larger ones (the arbor in the
+    // centre wheel, a pinion in the wheel at 3 o'clock), so the middle must stay open.
+    g.teeth = 22;
     g.tipRadius = 0.5;
-    g.rootRadius = 0.44;
-    g.spokes = 4;
-    g.rimWidth = 0.07;
-    g.hubRadius = 0.1;
-    g.spokeWidth = 0.06;
-    g.windowArcSegments = 4;
+    g.rootRadius = 0.445;
+    g.boreRadius = 0.31;
+    g.boreSegments = 22;
     return wheel(g, 0.05, true);
 }
 
