@@ -1,5 +1,6 @@
 #include "varnholt.h"
 
+#include "fittings.h"
 #include "gear.h"
 #include "hand.h"
 #include "lathe.h"
@@ -153,6 +154,17 @@ void addPivotSettings(Mesh& mesh)
     }
 }
 
+// Slotted screws holding the base plate, where the open dial shows bare plate.
+void addPlateScrews(Mesh& mesh)
+{
+    const Vec2 places[] = {{0.95, 1.25}, {1.6, 0.85}, {-1.35, -0.95}};
+    double slot = 0.4;
+    for (Vec2 at : places) {
+        addScrewHead(mesh, at, kBasePlateZ, 0.12, slot);
+        slot += 1.1;
+    }
+}
+
 Mesh caseAndWorks(const GlyphOutlines& font)
 {
     constexpr std::size_t kBudget = 8542;
@@ -168,6 +180,7 @@ Mesh caseAndWorks(const GlyphOutlines& font)
         addSubDialMarkers(mesh);
         addDateFrame(mesh);
         addPivotSettings(mesh);
+        addPlateScrews(mesh);
         addNumerals(mesh, font, steps);
         if (mesh.triangles().size() <= kBudget) {
             break;
@@ -223,9 +236,9 @@ Mesh hand(const HandSpec& spec, double bottom)
 Mesh hourHand(const GlyphOutlines&)
 {
     HandSpec s;
-    s.length = 1.6;
-    s.halfWidth = 0.08;
-    s.widestAt = 0.62;
+    s.length = 1.55;
+    s.halfWidth = 0.11;
+    s.widestAt = 0.66;
     s.neckHalfWidth = 0.03;
     s.bossRadius = 0.1;
     s.tail = 0.25;
@@ -239,8 +252,8 @@ Mesh minuteHand(const GlyphOutlines&)
 {
     HandSpec s;
     s.length = 2.3;
-    s.halfWidth = 0.06;
-    s.widestAt = 0.55;
+    s.halfWidth = 0.05;
+    s.widestAt = 0.5;
     s.neckHalfWidth = 0.025;
     s.bossRadius = 0.085;
     s.tail = 0.3;
@@ -361,8 +374,7 @@ Mesh balanceBridge(const GlyphOutlines&)
 {
     // A ring over the balance's rim that guards it; nothing radial, so it never reads as a hand.
     Mesh mesh;
-    extrude(mesh, {circleContour({0, 0}, 0.7, 14), circleContour({0, 0}, 0.63, 14)},
-            {kCockBottom, kCockTop, true, false, true, degrees(30)});
+    lathe(mesh, {{0.7, kCockBottom}, {0.7, kCockTop}, {0.63, kCockTop}}, {21});
     return mesh;
 }
 
