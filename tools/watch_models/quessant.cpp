@@ -345,7 +345,7 @@ Mesh minuteHand(const GlyphOutlines&)
     s.bossRadius = 0.22;
     s.tail = 0.6;
     s.tailHalfWidth = 0.06;
-    s.bladeSegments = 2;
+    s.bladeSegments = 3;
     s.bossSegments = 1;
     return hand(s, kMinuteHandBottom, true);
 }
@@ -360,7 +360,7 @@ Mesh hourHand(const GlyphOutlines&)
     s.bossRadius = 0.28;
     s.tail = 0.5;
     s.tailHalfWidth = 0.08;
-    s.bladeSegments = 2;
+    s.bladeSegments = 3;
     s.bossSegments = 1;
     return hand(s, kHourHandBottom, true);
 }
