@@ -42,13 +42,15 @@ void addScrewHead(Mesh& mesh, Vec2 at, double seat, double radius, double slotAn
         for (std::size_t i = 0; i + 2 < under.size(); i += 3) {
             Corner c[3];
             for (int k = 0; k < 3; ++k) {
-                c[k] = {part.vertexAt({under[i + k].x, under[i + k].y, seat}), down, under[i + k] * (0.5 / radius)};
+                c[k] = {part.vertexAt({under[i + k].x, under[i + k].y, seat}), down,
+                        under[i + k] * (0.5 / radius)};
             }
             part.addTriangle(c[0], c[1], c[2], down);
         }
         head.append(part, Affine::translation({0, half == 0 ? slotHalf : -slotHalf, 0}));
     }
-    extrude(head, {rectangleContour({0, 0}, radius * 0.98, slotHalf, 0)}, {seat, slotFloor, true, false, false});
+    extrude(head, {rectangleContour({0, 0}, radius * 0.98, slotHalf, 0)},
+            {.bottom = seat, .top = slotFloor, .bottomCap = false, .sides = false});
     mesh.append(head, Affine::rotationZ(slotAngle).then(Affine::translation({at.x, at.y, 0})));
 }
 

@@ -5,7 +5,7 @@
 void addLugs(Mesh& mesh, const LugSpec& spec)
 {
     Mesh lug;
-    extrude(lug, {spec.side}, {-spec.halfWidth, spec.halfWidth, true, true, true, degrees(35)});
+    extrude(lug, {spec.side}, {.bottom = -spec.halfWidth, .top = spec.halfWidth, .smoothAngle = degrees(35)});
     double root = spec.side.front().x, tip = root;
     for (const Vec2& p : spec.side) {
         root = std::min(root, p.x);

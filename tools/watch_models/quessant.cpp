@@ -52,16 +52,10 @@ constexpr int kCaseSegments = 84;
 // A bridge from the rim to a pivot: the swelling arm outline that hands use, pivot end round.
 Contour bridgeOutline(Vec2 pivot, Vec2 foot, double pivotRadius, double armHalfWidth)
 {
-    HandSpec arm;
     Vec2 d = foot - pivot;
-    arm.length = length(d);
-    arm.halfWidth = armHalfWidth;
-    arm.widestAt = 0.85;
-    arm.tipHalfWidth = armHalfWidth * 1.2;
-    arm.neckHalfWidth = armHalfWidth * 0.7;
-    arm.bossRadius = pivotRadius;
-    arm.bladeSegments = 3;
-    arm.bossSegments = 5;
+    const HandSpec arm{.length = length(d), .halfWidth = armHalfWidth, .widestAt = 0.85,
+                       .tipHalfWidth = armHalfWidth * 1.2, .neckHalfWidth = armHalfWidth * 0.7,
+                       .bossRadius = pivotRadius, .bladeSegments = 3, .bossSegments = 5};
     double clockwise = std::atan2(d.x, d.y);
     return transformed(handOutline(arm), pivot, clockwise);
 }
@@ -94,8 +88,17 @@ Mesh caseBackAndLugs(const GlyphOutlines&)
     mesh.append(crown, alongX.then(Affine::translation({kCaseRadius - 0.05, 0, -0.65})));
     lathe(mesh, {{0, kCasebackZ}, {5.0, kCasebackZ}, {5.9, kCasebackZ + 0.1}}, {36});
     flatRing(mesh, 0, 6.0, kCasebackInsideZ, true, 36);
-    addLugs(mesh, {{{5.7, -1.3}, {6.7, -1.45}, {7.2, -1.35}, {7.42, -1.1}, {7.4, -0.8}, {7.15, -0.5}, {6.6, -0.2}, {5.7, 0.1}},
-                   0.5, 4.6, 0.7});
+    addLugs(mesh, {{{5.7, -1.3},
+                    {6.7, -1.45},
+                    {7.2, -1.35},
+                    {7.42, -1.1},
+                    {7.4, -0.8},
+                    {7.15, -0.5},
+                    {6.6, -0.2},
+                    {5.7, 0.1}},
+                   0.5,
+                   4.6,
+                   0.7});
     return mesh;
 }
 
@@ -103,34 +106,26 @@ Mesh plateAndBridges(const GlyphOutlines&)
 {
     Mesh mesh;
     // The plate, cut away between five arms so the case back shows through.
-    GearSpec frame;
-    frame.rootRadius = kPlateRadius;
-    frame.rimWidth = 1.0;
-    frame.hubRadius = 1.4;
-    frame.spokeWidth = 0.9;
-    frame.windowArcSegments = 5;
+    const GearSpec frame{.rootRadius = kPlateRadius, .rimWidth = 1.0, .hubRadius = 1.4, .spokeWidth = 0.9,
+                         .windowArcSegments = 5};
     constexpr int kArms = 5;
     Shape plate{circleContour({0, 0}, kPlateRadius, 40)};
     for (int i = 0; i < kArms; ++i) {
         double from = kPi / 2 + 2 * kPi * i / kArms + 0.3;
         plate.push_back(spokeWindow(frame, from, from + 2 * kPi / kArms));
     }
-    extrude(mesh, plate, {kPlateBottom, kPlateTop, true, false, true, degrees(30)});
+    extrude(mesh, plate,
+            {.bottom = kPlateBottom, .top = kPlateTop, .bottomCap = false, .smoothAngle = degrees(30)});
     for (const Bridge& b : kBridges) {
-        extrude(mesh, {bridgeOutline(b.pivot, b.foot, 0.38, 0.3)}, {kBridgeBottom, kBridgeTop, true, false, true, degrees(30)});
+        extrude(mesh, {bridgeOutline(b.pivot, b.foot, 0.38, 0.3)},
+                {.bottom = kBridgeBottom, .top = kBridgeTop, .bottomCap = false, .smoothAngle = degrees(30)});
     }
-    HandSpec bar;
-    bar.length = 1.9;
-    bar.halfWidth = 0.42;
-    bar.widestAt = 0.5;
-    bar.tipHalfWidth = 0.3;
-    bar.neckHalfWidth = 0.3;
-    bar.bossRadius = 0.45;
-    bar.bladeSegments = 3;
-    bar.bossSegments = 3;
+    const HandSpec bar{.length = 1.9, .halfWidth = 0.42, .widestAt = 0.5, .tipHalfWidth = 0.3,
+                       .neckHalfWidth = 0.3, .bossRadius = 0.45, .bladeSegments = 3, .bossSegments = 3};
     for (double side : {-1.0, 1.0}) {
         Contour half = transformed(handOutline(bar), kTopBridgeCentre, side * kPi / 2);
-        extrude(mesh, {half}, {kBridgeBottom, kBridgeTop, true, false, true, degrees(30)});
+        extrude(mesh, {half},
+                {.bottom = kBridgeBottom, .top = kBridgeTop, .bottomCap = false, .smoothAngle = degrees(30)});
     }
     return mesh;
 }
@@ -138,7 +133,9 @@ Mesh plateAndBridges(const GlyphOutlines&)
 Mesh chapterRing(const GlyphOutlines&)
 {
     Mesh mesh;
-    lathe(mesh, {{kBezelInner + 0.02, kChapterTop}, {kChapterInner, kChapterTop}, {kChapterInner, kChapterBottom}}, {43});
+    lathe(mesh,
+          {{kBezelInner + 0.02, kChapterTop}, {kChapterInner, kChapterTop}, {kChapterInner, kChapterBottom}},
+          {43});
     return mesh;
 }
 
@@ -164,7 +161,8 @@ Mesh bolts(const GlyphOutlines&)
     constexpr int kRingScrews = 12;
     for (int i = 0; i < kRingScrews; ++i) {
         double angle = kPi / 2 - 2 * kPi * (i + 0.5) / kRingScrews;
-        addScrewHead(mesh, polar((kChapterInner + kNumeralRadius - 0.25) / 2, angle), kChapterTop, 0.12, 0.9 * i);
+        addScrewHead(mesh, polar((kChapterInner + kNumeralRadius - 0.25) / 2, angle), kChapterTop, 0.12,
+                     0.9 * i);
     }
     return mesh;
 }
@@ -173,11 +171,14 @@ Shape roundedRectangle(Vec2 centre, double halfWidth, double halfHeight, double 
 {
     constexpr int kCornerSegments = 3;
     Contour c;
-    Vec2 corners[] = {{halfWidth - cornerRadius, halfHeight - cornerRadius}, {-halfWidth + cornerRadius, halfHeight - cornerRadius},
-                      {-halfWidth + cornerRadius, -halfHeight + cornerRadius}, {halfWidth - cornerRadius, -halfHeight + cornerRadius}};
+    Vec2 corners[] = {{halfWidth - cornerRadius, halfHeight - cornerRadius},
+                      {-halfWidth + cornerRadius, halfHeight - cornerRadius},
+                      {-halfWidth + cornerRadius, -halfHeight + cornerRadius},
+                      {halfWidth - cornerRadius, -halfHeight + cornerRadius}};
     for (int k = 0; k < 4; ++k) {
         for (int i = 0; i <= kCornerSegments; ++i) {
-            c.push_back(centre + corners[k] + polar(cornerRadius, kPi / 2 * (k + double(i) / kCornerSegments)));
+            c.push_back(centre + corners[k] +
+                        polar(cornerRadius, kPi / 2 * (k + double(i) / kCornerSegments)));
         }
     }
     return {c};
@@ -185,10 +186,13 @@ Shape roundedRectangle(Vec2 centre, double halfWidth, double halfHeight, double 
 
 Mesh dateBox(const GlyphOutlines&)
 {
-    Shape frame = roundedRectangle(kDateCentre, kDateHalfWidth + kDateFrameWidth, kDateHalfHeight + kDateFrameWidth, 0.2);
+    Shape frame = roundedRectangle(kDateCentre, kDateHalfWidth + kDateFrameWidth,
+                                   kDateHalfHeight + kDateFrameWidth, 0.2);
     frame.push_back(roundedRectangle(kDateCentre, kDateHalfWidth, kDateHalfHeight, 0.12)[0]);
     Mesh mesh;
-    extrude(mesh, frame, {kDateFrameBottom, kDateFrameTop, true, false, true, degrees(30)});
+    extrude(
+        mesh, frame,
+        {.bottom = kDateFrameBottom, .top = kDateFrameTop, .bottomCap = false, .smoothAngle = degrees(30)});
     return mesh;
 }
 
@@ -198,15 +202,16 @@ Mesh numerals(const GlyphOutlines& font)
     Mesh mesh;
     for (int steps = 8; steps >= 1; --steps) {
         mesh = Mesh{};
-        extrude(mesh, roundedRectangle(kDateCentre, kDateHalfWidth + 0.05, kDateHalfHeight + 0.05, 0.15),
-                {kDateBackingTop - 0.04, kDateBackingTop, true, false, false});
+        extrude(
+            mesh, roundedRectangle(kDateCentre, kDateHalfWidth + 0.05, kDateHalfHeight + 0.05, 0.15),
+            {.bottom = kDateBackingTop - 0.04, .top = kDateBackingTop, .bottomCap = false, .sides = false});
         for (int hour = 1; hour <= 12; ++hour) {
             Vec2 at = polar(kNumeralRadius, kPi / 2 - 2 * kPi * hour / 12);
             Shape text = font.text(std::to_string(hour), kNumeralHeight, steps);
             for (Contour& c : text) {
                 c = transformed(c, at, 0);
             }
-            extrude(mesh, text, {kChapterTop, kNumeralTop, true, true, true, degrees(30)});
+            extrude(mesh, text, {.bottom = kChapterTop, .top = kNumeralTop, .smoothAngle = degrees(30)});
         }
         if (mesh.triangles().size() <= kBudget) {
             break;
@@ -234,7 +239,9 @@ Mesh logo(const GlyphOutlines& font)
         for (Contour& c : name) {
             c = transformed(c, kTopBridgeCentre, 0);
         }
-        extrude(mesh, name, {kBridgeTop, kBridgeTop + 0.04, true, false, true, degrees(30)});
+        extrude(
+            mesh, name,
+            {.bottom = kBridgeTop, .top = kBridgeTop + 0.04, .bottomCap = false, .smoothAngle = degrees(30)});
         if (mesh.triangles().size() <= kBudget) {
             break;
         }
@@ -277,20 +284,16 @@ Mesh ticks(const GlyphOutlines&)
 Mesh wheel(const GearSpec& spec, double halfThickness, bool bothCaps)
 {
     Mesh mesh;
-    extrude(mesh, gearShape(spec), {-halfThickness, halfThickness, true, bothCaps, true, degrees(20)});
+    extrude(
+        mesh, gearShape(spec),
+        {.bottom = -halfThickness, .top = halfThickness, .bottomCap = bothCaps, .smoothAngle = degrees(20)});
     return mesh;
 }
 
 Mesh gear1(const GlyphOutlines&)
 {
-    GearSpec g;
-    g.teeth = 36;
-    g.tipRadius = 1.25;
-    g.rootRadius = 1.15;
-    g.spokes = 5;
-    g.rimWidth = 0.14;
-    g.hubRadius = 0.25;
-    g.spokeWidth = 0.12;
+    const GearSpec g{.teeth = 36, .tipRadius = 1.25, .rootRadius = 1.15, .spokes = 5, .rimWidth = 0.14,
+                     .hubRadius = 0.25, .spokeWidth = 0.12};
     Mesh mesh = wheel(g, 0.06, false);
     lathe(mesh, {{0.09, kPlateTop}, {0.09, kBridgeBottom}}, {12});
     return mesh;
@@ -298,85 +301,58 @@ Mesh gear1(const GlyphOutlines&)
 
 Mesh gear2(const GlyphOutlines&)
 {
-    GearSpec g;
-    g.teeth = 60;
-    g.tipRadius = 1.6;
-    g.rootRadius = 1.5;
-    g.spokes = 6;
-    g.rimWidth = 0.15;
-    g.hubRadius = 0.3;
-    g.spokeWidth = 0.13;
+    const GearSpec g{.teeth = 60, .tipRadius = 1.6, .rootRadius = 1.5, .spokes = 6, .rimWidth = 0.15,
+                     .hubRadius = 0.3, .spokeWidth = 0.13};
     Mesh mesh = wheel(g, 0.06, true);
-    GearSpec pinion;
-    pinion.teeth = 12;
-    pinion.tipRadius = 0.32;
-    pinion.rootRadius = 0.25;
-    extrude(mesh, gearShape(pinion), {-0.2, -0.06, false, true, true, degrees(20)});
+    const GearSpec pinion{.teeth = 12, .tipRadius = 0.32, .rootRadius = 0.25};
+    extrude(mesh, gearShape(pinion),
+            {.bottom = -0.2, .top = -0.06, .topCap = false, .smoothAngle = degrees(20)});
     return mesh;
 }
 
 Mesh gear3(const GlyphOutlines&)
 {
-    GearSpec g;
     // A toothed ring: the renderer stacks smaller copies inside larger ones (the arbor in the
     // centre wheel, a pinion in the wheel at 3 o'clock), so the middle must stay open.
-    g.teeth = 22;
-    g.tipRadius = 0.5;
-    g.rootRadius = 0.445;
-    g.boreRadius = 0.31;
-    g.boreSegments = 22;
+    const GearSpec g{
+        .teeth = 22, .tipRadius = 0.5, .rootRadius = 0.445, .boreRadius = 0.31, .boreSegments = 22};
     return wheel(g, 0.05, true);
 }
 
 Mesh hand(const HandSpec& spec, double bottom, bool sides)
 {
     Mesh mesh;
-    extrude(mesh, {handOutline(spec)}, {bottom, bottom + kHandThickness, true, false, sides, degrees(30), 0.2});
+    extrude(mesh, {handOutline(spec)},
+            {.bottom = bottom,
+             .top = bottom + kHandThickness,
+             .bottomCap = false,
+             .sides = sides,
+             .smoothAngle = degrees(30),
+             .uvScale = 0.2});
     return mesh;
 }
 
 Mesh minuteHand(const GlyphOutlines&)
 {
-    HandSpec s;
-    s.length = 4.7;
-    s.halfWidth = 0.17;
-    s.widestAt = 0.5;
-    s.neckHalfWidth = 0.06;
-    s.bossRadius = 0.22;
-    s.tail = 0.6;
-    s.tailHalfWidth = 0.06;
-    s.bladeSegments = 3;
-    s.bossSegments = 1;
+    const HandSpec s{.length = 4.7, .halfWidth = 0.17, .widestAt = 0.5, .neckHalfWidth = 0.06,
+                     .bossRadius = 0.22, .tail = 0.6, .tailHalfWidth = 0.06, .bladeSegments = 3,
+                     .bossSegments = 1};
     return hand(s, kMinuteHandBottom, true);
 }
 
 Mesh hourHand(const GlyphOutlines&)
 {
-    HandSpec s;
-    s.length = 3.3;
-    s.halfWidth = 0.27;
-    s.widestAt = 0.6;
-    s.neckHalfWidth = 0.08;
-    s.bossRadius = 0.28;
-    s.tail = 0.5;
-    s.tailHalfWidth = 0.08;
-    s.bladeSegments = 3;
-    s.bossSegments = 1;
+    const HandSpec s{.length = 3.3, .halfWidth = 0.27, .widestAt = 0.6, .neckHalfWidth = 0.08,
+                     .bossRadius = 0.28, .tail = 0.5, .tailHalfWidth = 0.08, .bladeSegments = 3,
+                     .bossSegments = 1};
     return hand(s, kHourHandBottom, true);
 }
 
 Mesh secondsHand(const GlyphOutlines&)
 {
-    HandSpec s;
-    s.length = 4.95;
-    s.halfWidth = 0.04;
-    s.widestAt = 0.3;
-    s.neckHalfWidth = 0.04;
-    s.bossRadius = 0.12;
-    s.tail = 1.3;
-    s.tailHalfWidth = 0.05;
-    s.bladeSegments = 1;
-    s.bossSegments = 1;
+    const HandSpec s{.length = 4.95, .halfWidth = 0.04, .widestAt = 0.3, .neckHalfWidth = 0.04,
+                     .bossRadius = 0.12, .tail = 1.3, .tailHalfWidth = 0.05, .bladeSegments = 1,
+                     .bossSegments = 1};
     return hand(s, kSecondsHandBottom, true);
 }
 

@@ -80,11 +80,9 @@ void addCase(Mesh& mesh)
 void addCrown(Mesh& mesh)
 {
     Mesh crown;
-    GearSpec knurl{};
-    knurl.teeth = 20;
-    knurl.tipRadius = 0.3;
-    knurl.rootRadius = 0.27;
-    extrude(crown, gearShape(knurl), {0.2, 0.5, false, false, true, degrees(20)});
+    const GearSpec knurl{.teeth = 20, .tipRadius = 0.3, .rootRadius = 0.27};
+    extrude(crown, gearShape(knurl),
+            {.bottom = 0.2, .top = 0.5, .topCap = false, .bottomCap = false, .smoothAngle = degrees(20)});
     lathe(crown, {{0.27, 0.5}, {0.2, 0.55, true}, {0, 0.56}}, {20});
     lathe(crown, {{0.27, 0.2}, {0.13, 0.2}, {0.13, 0.0}}, {20});
     Affine alongX;
@@ -101,7 +99,9 @@ void addNumerals(Mesh& mesh, const GlyphOutlines& font, int curveSteps)
         for (Contour& c : text) {
             c = transformed(c, at, 0);
         }
-        extrude(mesh, text, {kChapterRingTop, kNumeralTop, true, false, true, degrees(30)});
+        extrude(
+            mesh, text,
+            {.bottom = kChapterRingTop, .top = kNumeralTop, .bottomCap = false, .smoothAngle = degrees(30)});
     }
 }
 
@@ -113,7 +113,7 @@ void addMinuteTicks(Mesh& mesh)
         double length = i % 5 == 0 ? 0.09 : 0.05;
         Vec2 at = rotateClockwise({0, kChapterInner + 0.02 + length / 2}, angle);
         extrude(mesh, {rectangleContour(at, 0.008, length / 2, angle)},
-                {kChapterRingTop, kChapterRingTop + 0.01, true, false});
+                {.bottom = kChapterRingTop, .top = kChapterRingTop + 0.01, .bottomCap = false});
     }
 }
 
@@ -126,7 +126,7 @@ void addSubDialMarkers(Mesh& mesh)
             double length = i % 3 == 0 ? 0.1 : 0.06;
             Vec2 at = centre + rotateClockwise({0, kSubDialInner - 0.02 - length / 2}, angle);
             extrude(mesh, {rectangleContour(at, 0.012, length / 2, angle)},
-                    {kSubDialFloorZ, kSubDialFloorZ + 0.012, true, false});
+                    {.bottom = kSubDialFloorZ, .top = kSubDialFloorZ + 0.012, .bottomCap = false});
         }
     }
 }
@@ -134,9 +134,10 @@ void addSubDialMarkers(Mesh& mesh)
 void addDateFrame(Mesh& mesh)
 {
     double turn = degrees(kDateTurn);
-    Shape frame{rectangleContour(dateCentre(), kDateHalfWidth + kDateFrameWidth, kDateHalfHeight + kDateFrameWidth, turn),
+    Shape frame{rectangleContour(dateCentre(), kDateHalfWidth + kDateFrameWidth,
+                                 kDateHalfHeight + kDateFrameWidth, turn),
                 rectangleContour(dateCentre(), kDateHalfWidth, kDateHalfHeight, turn)};
-    extrude(mesh, frame, {kDatePlateZ, kDateFrameTop, true, false});
+    extrude(mesh, frame, {.bottom = kDatePlateZ, .top = kDateFrameTop, .bottomCap = false});
 }
 
 // Gold jewel settings over the pivots of the wheels. Only round parts stand in the open
@@ -147,7 +148,10 @@ void addPivotSettings(Mesh& mesh)
     for (Vec2 at : pivots) {
         Mesh setting;
         lathe(setting,
-              {{0.09, kSettingBottom}, {0.09, kSettingTop}, {0.06, kSettingTop}, {0.045, kSettingTop + 0.012, true},
+              {{0.09, kSettingBottom},
+               {0.09, kSettingTop},
+               {0.06, kSettingTop},
+               {0.045, kSettingTop + 0.012, true},
                {0, kSettingTop + 0.015}},
               {14});
         mesh.append(setting, Affine::translation({at.x, at.y, 0}));
@@ -200,18 +204,24 @@ Mesh floors(const GlyphOutlines&)
     }
     double turn = degrees(kDateTurn);
     extrude(mesh, {rectangleContour(dateCentre(), kDateHalfWidth + 0.1, kDateHalfHeight + 0.1, turn)},
-            {kDatePlateZ - 0.03, kDatePlateZ, true, false});
+            {.bottom = kDatePlateZ - 0.03, .top = kDatePlateZ, .bottomCap = false});
     return mesh;
 }
 
 Mesh dial(const GlyphOutlines&)
 {
     Mesh mesh;
-    lathe(mesh, {{kBezelInner + 0.01, kChapterRingTop}, {kChapterInner, kChapterRingTop}, {kChapterInner, kChapterRingBottom}},
+    lathe(mesh,
+          {{kBezelInner + 0.01, kChapterRingTop},
+           {kChapterInner, kChapterRingTop},
+           {kChapterInner, kChapterRingBottom}},
           {60});
     for (Vec2 c : kSubDials) {
         Mesh ring;
-        lathe(ring, {{kSubDialRadius, kSubDialFloorZ - 0.01}, {kSubDialRadius, kSubDialRingTop}, {kSubDialInner, kSubDialRingTop}},
+        lathe(ring,
+              {{kSubDialRadius, kSubDialFloorZ - 0.01},
+               {kSubDialRadius, kSubDialRingTop},
+               {kSubDialInner, kSubDialRingTop}},
               {30});
         mesh.append(ring, Affine::translation({c.x, c.y, 0}));
     }
@@ -229,72 +239,49 @@ Mesh bezel(const GlyphOutlines&)
 Mesh hand(const HandSpec& spec, double bottom)
 {
     Mesh mesh;
-    extrude(mesh, {handOutline(spec)}, {bottom, bottom + kHandThickness, true, false, true, degrees(30), 0.5});
+    extrude(mesh, {handOutline(spec)},
+            {.bottom = bottom,
+             .top = bottom + kHandThickness,
+             .bottomCap = false,
+             .smoothAngle = degrees(30),
+             .uvScale = 0.5});
     return mesh;
 }
 
 Mesh hourHand(const GlyphOutlines&)
 {
-    HandSpec s;
-    s.length = 1.55;
-    s.halfWidth = 0.11;
-    s.widestAt = 0.66;
-    s.neckHalfWidth = 0.03;
-    s.bossRadius = 0.1;
-    s.tail = 0.25;
-    s.tailHalfWidth = 0.03;
-    s.bladeSegments = 5;
-    s.bossSegments = 3;
+    const HandSpec s{.length = 1.55, .halfWidth = 0.11, .widestAt = 0.66, .neckHalfWidth = 0.03,
+                     .bossRadius = 0.1, .tail = 0.25, .tailHalfWidth = 0.03, .bladeSegments = 5,
+                     .bossSegments = 3};
     return hand(s, kHourHandBottom);
 }
 
 Mesh minuteHand(const GlyphOutlines&)
 {
-    HandSpec s;
-    s.length = 2.3;
-    s.halfWidth = 0.05;
-    s.widestAt = 0.5;
-    s.neckHalfWidth = 0.025;
-    s.bossRadius = 0.085;
-    s.tail = 0.3;
-    s.tailHalfWidth = 0.025;
-    s.bladeSegments = 5;
-    s.bossSegments = 3;
+    const HandSpec s{.length = 2.3, .halfWidth = 0.05, .widestAt = 0.5, .neckHalfWidth = 0.025,
+                     .bossRadius = 0.085, .tail = 0.3, .tailHalfWidth = 0.025, .bladeSegments = 5,
+                     .bossSegments = 3};
     return hand(s, kMinuteHandBottom);
 }
 
 Mesh secondsHand(const GlyphOutlines&)
 {
-    HandSpec s;
-    s.length = 2.42;
-    s.halfWidth = 0.018;
-    s.widestAt = 0.2;
-    s.neckHalfWidth = 0.012;
-    s.bossRadius = 0.06;
-    s.tail = 0.6;
-    s.tailHalfWidth = 0.015;
-    s.counterweightRadius = 0.07;
-    s.bladeSegments = 2;
-    s.bossSegments = 2;
-    s.counterweightSegments = 8;
+    const HandSpec s{.length = 2.42, .halfWidth = 0.018, .widestAt = 0.2, .neckHalfWidth = 0.012,
+                     .bossRadius = 0.06, .tail = 0.6, .tailHalfWidth = 0.015, .counterweightRadius = 0.07,
+                     .bladeSegments = 2, .bossSegments = 2, .counterweightSegments = 8};
     return hand(s, kSecondsHandBottom);
 }
 
 Mesh smallHand(const GlyphOutlines&)
 {
-    HandSpec s;
-    s.length = 0.4;
-    s.halfWidth = 0.03;
-    s.widestAt = 0.55;
-    s.neckHalfWidth = 0.012;
-    s.bossRadius = 0.045;
-    s.tail = 0.1;
-    s.tailHalfWidth = 0.012;
-    s.bladeSegments = 4;
-    s.bossSegments = 4;
+    const HandSpec s{.length = 0.4, .halfWidth = 0.03, .widestAt = 0.55, .neckHalfWidth = 0.012,
+                     .bossRadius = 0.045, .tail = 0.1, .tailHalfWidth = 0.012, .bladeSegments = 4,
+                     .bossSegments = 4};
     Mesh mesh = hand(s, kSmallHandBottom);
-    lathe(mesh, {{0.03, kSmallHandBottom + kHandThickness}, {0.02, kSmallHandBottom + kHandThickness + 0.01, true},
-                 {0, kSmallHandBottom + kHandThickness + 0.012}},
+    lathe(mesh,
+          {{0.03, kSmallHandBottom + kHandThickness},
+           {0.02, kSmallHandBottom + kHandThickness + 0.01, true},
+           {0, kSmallHandBottom + kHandThickness + 0.012}},
           {10});
     return mesh;
 }
@@ -304,44 +291,34 @@ Mesh trainWheel(const GearSpec& wheel, double wheelBottom, double pinionRadius)
 {
     constexpr double kWheelThickness = 0.03;
     Mesh mesh;
-    extrude(mesh, gearShape(wheel), {wheelBottom, wheelBottom + kWheelThickness, true, false, true, degrees(20)});
-    GearSpec pinion;
-    pinion.teeth = 6;
-    pinion.roundedTeeth = false;
-    pinion.tipRadius = pinionRadius;
-    pinion.rootRadius = pinionRadius * 0.7;
-    extrude(mesh, gearShape(pinion), {kBasePlateZ, wheelBottom, false, false, true, degrees(20)});
+    extrude(mesh, gearShape(wheel),
+            {.bottom = wheelBottom,
+             .top = wheelBottom + kWheelThickness,
+             .bottomCap = false,
+             .smoothAngle = degrees(20)});
+    const GearSpec pinion{.teeth = 6, .tipRadius = pinionRadius, .rootRadius = pinionRadius * 0.7,
+                          .roundedTeeth = false};
+    extrude(mesh, gearShape(pinion),
+            {.bottom = kBasePlateZ,
+             .top = wheelBottom,
+             .topCap = false,
+             .bottomCap = false,
+             .smoothAngle = degrees(20)});
     lathe(mesh, {{0.035, wheelBottom}, {0.035, wheelBottom + 0.06}, {0.0, wheelBottom + 0.07}}, {8});
     return mesh;
 }
 
 Mesh wheelM2(const GlyphOutlines&)
 {
-    GearSpec g;
-    g.teeth = 16;
-    g.roundedTeeth = false;
-    g.tipRadius = 0.6;
-    g.rootRadius = 0.53;
-    g.spokes = 3;
-    g.rimWidth = 0.07;
-    g.hubRadius = 0.1;
-    g.spokeWidth = 0.06;
-    g.windowArcSegments = 4;
+    const GearSpec g{.teeth = 16, .tipRadius = 0.6, .rootRadius = 0.53, .roundedTeeth = false, .spokes = 3,
+                     .rimWidth = 0.07, .hubRadius = 0.1, .spokeWidth = 0.06, .windowArcSegments = 4};
     return trainWheel(g, -0.14, 0.12);
 }
 
 Mesh wheelM1(const GlyphOutlines&)
 {
-    GearSpec g;
-    g.teeth = 12;
-    g.roundedTeeth = false;
-    g.tipRadius = 0.48;
-    g.rootRadius = 0.42;
-    g.spokes = 3;
-    g.rimWidth = 0.06;
-    g.hubRadius = 0.09;
-    g.spokeWidth = 0.05;
-    g.windowArcSegments = 4;
+    const GearSpec g{.teeth = 12, .tipRadius = 0.48, .rootRadius = 0.42, .roundedTeeth = false, .spokes = 3,
+                     .rimWidth = 0.06, .hubRadius = 0.09, .spokeWidth = 0.05, .windowArcSegments = 4};
     return trainWheel(g, -0.06, 0.1);
 }
 
@@ -350,10 +327,14 @@ Mesh balance(const GlyphOutlines&)
     Mesh mesh;
     constexpr double kRimInner = 0.5, kRimOuter = 0.58;
     extrude(mesh, {circleContour({0, 0}, kRimOuter, 20), circleContour({0, 0}, kRimInner, 20)},
-            {kBalanceBottom, kBalanceTop, true, false, true, degrees(30)});
+            {.bottom = kBalanceBottom, .top = kBalanceTop, .bottomCap = false, .smoothAngle = degrees(30)});
     extrude(mesh, {rectangleContour({0, 0}, 0.03, (kRimInner + kRimOuter) / 2, 0)},
-            {kBalanceBottom + 0.01, kBalanceTop - 0.01, true, false});
-    extrude(mesh, {circleContour({0, 0}, 0.07, 8)}, {kBalanceBottom - 0.01, kBalanceTop + 0.005, true, false, true, degrees(50)});
+            {.bottom = kBalanceBottom + 0.01, .top = kBalanceTop - 0.01, .bottomCap = false});
+    extrude(mesh, {circleContour({0, 0}, 0.07, 8)},
+            {.bottom = kBalanceBottom - 0.01,
+             .top = kBalanceTop + 0.005,
+             .bottomCap = false,
+             .smoothAngle = degrees(50)});
     // The hairspring: a flat spiral strip over the arms.
     constexpr int kSpiralPoints = 28;
     constexpr double kTurns = 2.5, kInner = 0.12, kOuter = 0.38, kStrip = 0.012;
@@ -366,7 +347,8 @@ Mesh balance(const GlyphOutlines&)
             spiral.push_back(polar(r, 2 * kPi * kTurns * t));
         }
     }
-    extrude(mesh, {spiral}, {kBalanceTop + 0.002, kBalanceTop + 0.006, true, false, false});
+    extrude(mesh, {spiral},
+            {.bottom = kBalanceTop + 0.002, .top = kBalanceTop + 0.006, .bottomCap = false, .sides = false});
     return mesh;
 }
 
@@ -380,17 +362,10 @@ Mesh balanceBridge(const GlyphOutlines&)
 
 Mesh smallGear(const GlyphOutlines&)
 {
-    GearSpec g;
-    g.teeth = 12;
-    g.tipRadius = 0.45;
-    g.rootRadius = 0.39;
-    g.spokes = 4;
-    g.rimWidth = 0.06;
-    g.hubRadius = 0.09;
-    g.spokeWidth = 0.05;
-    g.windowArcSegments = 4;
+    const GearSpec g{.teeth = 12, .tipRadius = 0.45, .rootRadius = 0.39, .spokes = 4, .rimWidth = 0.06,
+                     .hubRadius = 0.09, .spokeWidth = 0.05, .windowArcSegments = 4};
     Mesh mesh;
-    extrude(mesh, gearShape(g), {-0.035, 0.035, true, true, true, degrees(20)});
+    extrude(mesh, gearShape(g), {.bottom = -0.035, .top = 0.035, .smoothAngle = degrees(20)});
     return mesh;
 }
 
@@ -404,10 +379,10 @@ struct GroupRecipe {
 enum MaterialIndex { kGold, kWhite, kGray, kMetal };
 
 constexpr GroupRecipe kGroups[] = {
-    {"g1", kGold, 8542, caseAndWorks},  {"gray", kGray, 384, floors},      {"hptr", kGold, 72, hourHand},
-    {"m2", kMetal, 444, wheelM2},       {"m1", kMetal, 348, wheelM1},      {"m3", kMetal, 222, balance},
-    {"mptr", kGold, 72, minuteHand},    {"sPart", kMetal, 84, balanceBridge}, {"smPtr", kGold, 104, smallHand},
-    {"white", kWhite, 624, dial},       {"shestern", kMetal, 512, smallGear}, {"sPtr", kGold, 64, secondsHand},
+    {"g1", kGold, 8542, caseAndWorks}, {"gray", kGray, 384, floors},         {"hptr", kGold, 72, hourHand},
+    {"m2", kMetal, 444, wheelM2},      {"m1", kMetal, 348, wheelM1},         {"m3", kMetal, 222, balance},
+    {"mptr", kGold, 72, minuteHand},   {"sPart", kMetal, 84, balanceBridge}, {"smPtr", kGold, 104, smallHand},
+    {"white", kWhite, 624, dial},      {"shestern", kMetal, 512, smallGear}, {"sPtr", kGold, 64, secondsHand},
     {"obod", kGold, 306, bezel},
 };
 
@@ -419,10 +394,22 @@ WatchModel buildVarnholt(const GlyphOutlines& numerals)
 {
     WatchModel model;
     model.materials = {
-        {"gold", {251, 251, 251}, {204, 204, 204}, {255, 255, 255}, {255, 255, 255}, 0, ".\\gold-Modified.bmp"},
+        {"gold",
+         {251, 251, 251},
+         {204, 204, 204},
+         {255, 255, 255},
+         {255, 255, 255},
+         0,
+         ".\\gold-Modified.bmp"},
         {"white", {94, 113, 103}, {26, 26, 26}, {253, 253, 253}, {21, 21, 21}, 50, ""},
         {"gray", {0, 43, 121}, {29, 29, 29}, {0, 0, 0}, {0, 0, 0}, 0, ""},
-        {"metal", {255, 255, 255}, {204, 204, 204}, {255, 255, 255}, {255, 255, 255}, 0, ".\\dark_me-Modified.bmp"},
+        {"metal",
+         {255, 255, 255},
+         {204, 204, 204},
+         {255, 255, 255},
+         {255, 255, 255},
+         0,
+         ".\\dark_me-Modified.bmp"},
     };
     // Dial frame to model frame: x stays, the dial's up becomes +y, 12 o'clock becomes -z.
     Affine toModel;
