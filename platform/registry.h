@@ -1,0 +1,58 @@
+#pragma once
+
+#include "platform/registry_format.h"
+
+#include <optional>
+#include <string>
+
+namespace platform {
+
+// The current user's settings store: one registry export file,
+// ${XDG_CONFIG_HOME:-$HOME/.config}/quillomb/user.reg. Key paths below are relative to
+// HKEY_CURRENT_USER ("software\Zentavo\Quillomb1.0") and compare without regard to case.
+// A store file that cannot be read counts as an empty store.
+std::string registryFilePath();
+
+// The values of one key as they were when it was opened; reading takes the shared lock.
+class RegistryKey {
+public:
+    // Empty when the key does not exist.
+    static std::optional<RegistryKey> open(const std::string& keyPath);
+    // Null when the key has no such value.
+    const RegistryValue* query(const std::string& name) const;
+
+private:
+    RegistryKey(RegistryTree tree, std::string path) : tree_(std::move(tree)), path_(std::move(path)) {}
+    RegistryTree tree_;
+    std::string path_;
+};
+
+// One change of the store. Holds the exclusive lock from construction to destruction, so
+// changes of two programs never interleave; `commit` writes a temporary file, flushes it and
+// renames it over the store, so readers see the store either before or after the whole change.
+// Nothing reaches the file without `commit`.
+class RegistryChange {
+public:
+    RegistryChange();
+    ~RegistryChange();
+    RegistryChange(const RegistryChange&) = delete;
+    RegistryChange& operator=(const RegistryChange&) = delete;
+
+    // False when the store's folder or lock cannot be made; every operation then fails.
+    bool isOpen() const { return lockFd_ >= 0; }
+    bool hasKey(const std::string& keyPath) const;
+    // Creates the key with any missing parents; true also when it exists.
+    bool createKey(const std::string& keyPath);
+    // Refused when the key is missing or has subkeys.
+    bool deleteKey(const std::string& keyPath);
+    const RegistryValue* query(const std::string& keyPath, const std::string& name) const;
+    // Refused when the key does not exist.
+    bool setValue(const std::string& keyPath, const std::string& name, RegistryValue value);
+    bool commit();
+
+private:
+    int lockFd_ = -1;
+    RegistryTree tree_;
+};
+
+}  // namespace platform

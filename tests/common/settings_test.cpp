@@ -1,0 +1,210 @@
+#include "common/settings.h"
+
+#include "platform/message_box.h"
+#include "platform/registry.h"
+#include "tests/support/process.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <cstring>
+
+namespace {
+
+constexpr const char* keyPath = "software\\Zentavo\\Quillomb1.0";
+constexpr const char* registryMessage = "Error accessing to registry. Please reinstall application";
+
+struct StoredValue {
+    std::string name;
+    std::string text;  // stored as text with its NUL
+};
+
+class SettingsStore : public ::testing::Test {
+protected:
+    void SetUp() override {
+        setenv("XDG_CONFIG_HOME", config.path().c_str(), 1);
+        platform::setMessageRecorder([this](const std::string& text, const std::string& caption,
+                                            platform::MessageIcon icon, platform::MessageButtons buttons) {
+            messages.push_back(caption + ": " + text);
+            EXPECT_EQ(icon, platform::MessageIcon::Error);
+            EXPECT_EQ(buttons, platform::MessageButtons::Ok);
+            return platform::MessageAnswer::Ok;
+        });
+    }
+    void TearDown() override {
+        platform::setMessageRecorder(nullptr);
+        unsetenv("XDG_CONFIG_HOME");
+    }
+
+    // Replaces the key with the given text values.
+    void store(const std::vector<StoredValue>& values, const std::string& path = keyPath) {
+        platform::RegistryChange change;
+        change.deleteKey(path);
+        change.createKey(path);
+        for (const auto& v : values) {
+            platform::RegistryValue value{platform::registryText, {v.text.begin(), v.text.end()}};
+            value.bytes.push_back(0);
+            change.setValue(path, v.name, value);
+        }
+        ASSERT_TRUE(change.commit());
+    }
+
+    std::string stored(const std::string& name) {
+        auto key = platform::RegistryKey::open(keyPath);
+        const platform::RegistryValue* value = key ? key->query(name) : nullptr;
+        return value ? std::string(value->bytes.begin(), value->bytes.end()) : "<missing>";
+    }
+
+    testsupport::TempDir config;
+    std::vector<std::string> messages;
+};
+
+void expectDefaults(const Settings& s) {
+    EXPECT_STREQ(s.pathToData, "");
+    EXPECT_STREQ(s.ReflectionTexture, "");
+    EXPECT_EQ(s.isReflected, 0);
+    EXPECT_EQ(s.isAnimated, 1);
+    EXPECT_EQ(s.isAudioEnabled, 1);
+    EXPECT_EQ(s.Speed, 5);
+    EXPECT_EQ(s.RotationType, 3);
+    EXPECT_EQ(s.resolution, 0);
+    EXPECT_EQ(s.WatchType, 0);
+    EXPECT_EQ(s.getDrawMode(), 4);
+}
+
+TEST_F(SettingsStore, WithoutTheKeyTheReadFailsOnceAndLeavesTheDefaults) {
+    store({{"resolution", "3"}}, "software\\Zentavo\\Other");
+    Settings settings;
+    EXPECT_FALSE(readFromRegistry(settings));
+    EXPECT_EQ(messages, std::vector<std::string>{std::string("ERROR: ") + registryMessage});
+    expectDefaults(settings);
+}
+
+TEST_F(SettingsStore, OnlyAMissingResolutionFailsTheRead) {
+    store({{"pathToData", "/data/"}, {"RotationType", "2"}, {"resolution", "7"}});
+    Settings settings;
+    EXPECT_TRUE(readFromRegistry(settings));
+    EXPECT_TRUE(messages.empty());
+    EXPECT_EQ(settings.Speed, 0) << "a missing value reads as 0, not its default";
+    EXPECT_EQ(settings.isAnimated, 0);
+    EXPECT_EQ(settings.RotationType, 2);
+    EXPECT_EQ(settings.resolution, 7);
+    EXPECT_STREQ(settings.pathToData, "/data/");
+
+    store({{"Speed", "8"}});
+    Settings partial;
+    EXPECT_FALSE(readFromRegistry(partial));
+    EXPECT_EQ(messages.size(), 1u);
+    EXPECT_EQ(partial.Speed, 8) << "what was read before the failure stays";
+    EXPECT_EQ(partial.resolution, 0);
+}
+
+TEST_F(SettingsStore, IntegersAreReadLikeTheCLibraryReadsDecimalText) {
+    struct Case {
+        std::string text;
+        int32_t expected;
+    };
+    const Case cases[] = {
+        {"7", 7}, {"   7", 7}, {"\t\n7", 7}, {"-1", -1}, {"+5", 5}, {"12abc", 12}, {"abc", 0}, {"", 0},
+        {"- 3", 0}, {"0010", 10}, {"2147483647", INT32_MAX}, {"99999999999", INT32_MAX}, {"-99999999999", INT32_MIN},
+    };
+    for (const Case& c : cases) {
+        store({{"Speed", c.text}, {"resolution", "0"}});
+        Settings settings;
+        ASSERT_TRUE(readFromRegistry(settings));
+        EXPECT_EQ(settings.Speed, c.expected) << "text \"" << c.text << "\"";
+    }
+}
+
+TEST_F(SettingsStore, StoredTypesAreNotCheckedAndLongTextsAreCut) {
+    const std::string longText(300, 'L');
+    {
+        platform::RegistryChange change;
+        change.createKey(keyPath);
+        change.setValue(keyPath, "resolution", {platform::registryNumber32, {10, 0, 0, 0}});
+        change.setValue(keyPath, "Speed", {platform::registryBinary, {'6'}});  // no NUL
+        change.setValue(keyPath, "pathToData", {platform::registryText, {longText.begin(), longText.end()}});
+        change.setValue(keyPath, "ReflectionTexture", {platform::registryText, {0}});
+        ASSERT_TRUE(change.commit());
+    }
+    Settings settings;
+    EXPECT_TRUE(readFromRegistry(settings)) << "a number-typed resolution still answers the query";
+    EXPECT_EQ(settings.resolution, 0) << "its bytes are no decimal text";
+    EXPECT_EQ(settings.Speed, 6);
+    EXPECT_EQ(std::string(settings.pathToData), longText.substr(0, 255));
+    EXPECT_EQ(settings.pathToData[255], '\0');
+}
+
+TEST_F(SettingsStore, WriteStoresDecimalTextWithItsNulInOneReplacementOfTheKey) {
+    store({{"resolution", "1"}, {"stranger", "old"}});
+    Settings settings;
+    settings.resolution = 10;
+    settings.Speed = -3;
+    settings.isReflected = 2;
+    std::strcpy(settings.pathToData, "/opt/quillomb/");
+    ASSERT_TRUE(writeToRegistry(settings));
+    EXPECT_TRUE(messages.empty());
+    EXPECT_EQ(stored("resolution"), std::string("10\0", 3));
+    EXPECT_EQ(stored("Speed"), std::string("-3\0", 3));
+    EXPECT_EQ(stored("isReflected"), std::string("2\0", 2));
+    EXPECT_EQ(stored("ReflectionTexture"), std::string("\0", 1));
+    EXPECT_EQ(stored("pathToData"), std::string("/opt/quillomb/\0", 15));
+    EXPECT_EQ(stored("stranger"), "<missing>") << "the key was replaced whole";
+    std::string file = testsupport::readFile(platform::registryFilePath());
+    EXPECT_NE(file.find("\"pathToData\"=\"/opt/quillomb/\"\n\"ReflectionTexture\"=\"\"\n\"RotationType\"=\"3\"\n"
+                        "\"WatchType\"=\"0\"\n\"Speed\"=\"-3\"\n\"isAnimated\"=\"1\"\n\"isReflected\"=\"2\"\n"
+                        "\"isAudioEnabled\"=\"1\"\n\"resolution\"=\"10\"\n"),
+              std::string::npos)
+        << file;
+}
+
+TEST_F(SettingsStore, AKeyWithSubkeysIsOverwrittenInPlace) {
+    store({{"resolution", "1"}, {"stranger", "kept"}});
+    store({}, std::string(keyPath) + "\\Sub");
+    Settings settings;
+    settings.WatchType = 1;
+    ASSERT_TRUE(writeToRegistry(settings));
+    EXPECT_EQ(stored("stranger"), std::string("kept\0", 5));
+    EXPECT_EQ(stored("WatchType"), std::string("1\0", 2));
+    EXPECT_EQ(stored("resolution"), std::string("0\0", 2));
+}
+
+TEST_F(SettingsStore, WrittenRecordsReadBackTheSame) {
+    Settings written;
+    std::memset(written.pathToData, 'p', 255);
+    written.pathToData[255] = '\0';
+    std::strcpy(written.ReflectionTexture, "");  // an empty text must not shorten the next one
+    written.isReflected = 1;
+    written.isAnimated = 0;
+    written.isAudioEnabled = 0;
+    written.Speed = 10;
+    written.RotationType = 4;
+    written.resolution = -1;
+    written.WatchType = 1;
+    written.setDrawMode(1);
+    ASSERT_TRUE(writeToRegistry(written));
+    Settings read;
+    ASSERT_TRUE(readFromRegistry(read));
+    EXPECT_EQ(std::memcmp(read.pathToData, written.pathToData, Settings::textSize), 0);
+    EXPECT_EQ(std::memcmp(read.ReflectionTexture, written.ReflectionTexture, Settings::textSize), 0);
+    EXPECT_EQ(read.isReflected, 1);
+    EXPECT_EQ(read.isAnimated, 0);
+    EXPECT_EQ(read.isAudioEnabled, 0);
+    EXPECT_EQ(read.Speed, 10);
+    EXPECT_EQ(read.RotationType, 4);
+    EXPECT_EQ(read.resolution, -1);
+    EXPECT_EQ(read.WatchType, 1);
+    EXPECT_EQ(read.getDrawMode(), 4) << "drawMode is never stored";
+}
+
+TEST_F(SettingsStore, AStoreThatCannotBeWrittenFailsWithTheMessageAndKeepsTheOldFile) {
+    store({{"resolution", "2"}});
+    std::string before = testsupport::readFile(platform::registryFilePath());
+    setenv("XDG_CONFIG_HOME", "/dev/null/nowhere", 1);
+    EXPECT_FALSE(writeToRegistry(Settings()));
+    EXPECT_EQ(messages.size(), 1u);
+    setenv("XDG_CONFIG_HOME", config.path().c_str(), 1);
+    EXPECT_EQ(testsupport::readFile(platform::registryFilePath()), before);
+}
+
+}  // namespace

@@ -1,0 +1,253 @@
+#include "platform/registry.h"
+
+#include "tests/support/process.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <random>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+using platform::RegistryTree;
+using platform::RegistryValue;
+
+namespace {
+
+constexpr const char* key = "HKEY_CURRENT_USER\\software\\Zentavo\\Quillomb1.0";
+
+RegistryValue text(const std::string& s) {
+    RegistryValue value{platform::registryText, {s.begin(), s.end()}};
+    value.bytes.push_back(0);
+    return value;
+}
+
+RegistryValue raw(uint32_t type, const std::string& s) { return {type, {s.begin(), s.end()}}; }
+
+std::string bytesOf(const RegistryValue* value) {
+    return value ? std::string(value->bytes.begin(), value->bytes.end()) : "<missing>";
+}
+
+TEST(RegistryTree, WrittenValuesReadBackWithTheirTypeAndBytes) {
+    struct Case {
+        const char* label;
+        std::string name;
+        RegistryValue value;
+    };
+    const std::string binaryRun(100, '\x7f');  // long enough to be continued over several rows
+    const Case cases[] = {
+        {"plain text keeps its NUL", "pathToData", text("/usr/lib/quillomb/")},
+        {"empty text is one NUL", "ReflectionTexture", text("")},
+        {"quotes and backslashes", "q\"uote\\d", text("C:\\Watch\\ \"x\"")},
+        {"text without NUL", "noNul", raw(platform::registryText, "abc")},
+        {"text with inner NUL", "innerNul", raw(platform::registryText, std::string("a\0b\0", 4))},
+        {"text with line break", "newline", text("two\nlines\r")},
+        {"high bytes", "latin", text("caf\xe9 \xc3\xa9")},
+        {"number", "number", raw(platform::registryNumber32, std::string("\x0a\0\0\x80", 4))},
+        {"short number", "shortNumber", raw(platform::registryNumber32, "\x01")},
+        {"binary", "binary", raw(platform::registryBinary, binaryRun)},
+        {"empty binary", "emptyBinary", raw(platform::registryBinary, "")},
+        {"other type", "multi", raw(7, std::string("a\0b\0\0", 5))},
+        {"default value", "", text("unnamed")},
+    };
+    RegistryTree tree;
+    ASSERT_TRUE(tree.createKey(key));
+    for (const Case& c : cases) ASSERT_TRUE(tree.setValue(key, c.name, c.value)) << c.label;
+
+    std::string file = tree.serialise();
+    RegistryTree reread = RegistryTree::parse(file);
+    for (const Case& c : cases) {
+        const RegistryValue* value = reread.findValue(key, c.name);
+        ASSERT_NE(value, nullptr) << c.label << "\n" << file;
+        EXPECT_EQ(value->type, c.value.type) << c.label;
+        EXPECT_EQ(bytesOf(value), bytesOf(&c.value)) << c.label << "\n" << file;
+    }
+    EXPECT_EQ(file.rfind("REGEDIT4\n", 0), 0u);
+    EXPECT_NE(file.find("\"pathToData\"=\"/usr/lib/quillomb/\"\n"), std::string::npos) << file;
+    EXPECT_NE(file.find("\"q\\\"uote\\\\d\"=\"C:\\\\Watch\\\\ \\\"x\\\"\"\n"), std::string::npos) << file;
+    EXPECT_NE(file.find("\"number\"=dword:8000000a\n"), std::string::npos) << file;
+    EXPECT_NE(file.find("\"noNul\"=hex(1):61,62,63\n"), std::string::npos) << file;
+    EXPECT_NE(file.find("[HKEY_CURRENT_USER\\software\\Zentavo]\n"), std::string::npos) << file;
+}
+
+TEST(RegistryTree, NamesCompareWithoutCaseAndKeepTheirSpelling) {
+    RegistryTree tree;
+    tree.createKey(key);
+    tree.setValue("hkey_current_user\\SOFTWARE\\zentavo\\quillomb1.0", "Speed", text("5"));
+    tree.setValue(key, "SPEED", text("7"));
+    EXPECT_EQ(bytesOf(tree.findValue(key, "speed")), std::string("7\0", 2));
+    EXPECT_TRUE(tree.hasKey("HKEY_CURRENT_USER\\Software\\ZENTAVO"));
+    std::string file = tree.serialise();
+    EXPECT_NE(file.find("[HKEY_CURRENT_USER\\software\\Zentavo\\Quillomb1.0]\n\"Speed\"=\"7\"\n"),
+              std::string::npos) << file;
+}
+
+TEST(RegistryTree, KeysAreCreatedWithParentsAndDeletedOnlyWithoutSubkeys) {
+    RegistryTree tree;
+    EXPECT_FALSE(tree.deleteKey(key)) << "a missing key cannot be deleted";
+    EXPECT_FALSE(tree.setValue(key, "a", text("1"))) << "values need an existing key";
+    ASSERT_TRUE(tree.createKey(std::string(key) + "\\Sub"));
+    EXPECT_TRUE(tree.hasKey(key));
+    EXPECT_TRUE(tree.hasSubkeys(key));
+    EXPECT_FALSE(tree.deleteKey(key)) << "refused while a subkey exists";
+    EXPECT_TRUE(tree.hasKey(key));
+    EXPECT_TRUE(tree.deleteKey(std::string(key) + "\\SUB"));
+    EXPECT_TRUE(tree.deleteKey(key));
+    EXPECT_FALSE(tree.hasKey(key));
+    EXPECT_TRUE(tree.hasKey("HKEY_CURRENT_USER\\software\\Zentavo")) << "parents stay";
+    EXPECT_FALSE(tree.createKey("\\\\")) << "a path of nothing is no key";
+    EXPECT_FALSE(tree.createKey("HKEY_CURRENT_USER\\bad\nname"));
+}
+
+TEST(RegistryTree, DamagedFilesAreReadAsFarAsTheyMakeSense) {
+    struct Case {
+        const char* label;
+        std::string file;
+        const char* valueName;
+        const char* expected;  // null: the value must be missing
+    };
+    const std::string section = std::string("[") + key + "]\n";
+    const Case cases[] = {
+        {"no header, CRLF lines", section.substr(0, section.size() - 1) + "\r\n\"a\"=\"1\"\r\n", "a", "1"},
+        {"unterminated quote", section + "\"a\"=\"abc\n\"b\"=\"2\"\n", "a", nullptr},
+        {"line after unterminated quote", section + "\"a\"=\"abc\n\"b\"=\"2\"\n", "b", "2"},
+        {"unterminated name", section + "\"a=\"1\"\n", "a", nullptr},
+        {"unknown escapes kept as written", section + "\"a\"=\"x\\ny\\t\\\"\"\n", "a", "x\\ny\\t\""},
+        {"unclosed section owns nothing", section + "[HKEY_CURRENT_USER\\other\n\"a\"=\"1\"\n", "a", nullptr},
+        {"deletion section owns nothing", "[-" + section.substr(1) + "\"a\"=\"1\"\n", "a", nullptr},
+        {"value before any section", "\"a\"=\"1\"\n" + section, "a", nullptr},
+        {"bad hex byte", section + "\"a\"=hex(1):31,zz,00\n", "a", nullptr},
+        {"hex continued over lines", section + "\"a\"=hex(1):31,\\\n  32,\\\n  00\n", "a", "12"},
+        {"dword too long", section + "\"a\"=dword:123456789\n", "a", nullptr},
+        {"unknown value form", section + "\"a\"=str:1\n", "a", nullptr},
+        {"no equals sign", section + "\"a\" \"1\"\n", "a", nullptr},
+        {"binary garbage around a value",
+         std::string("\0\xff\x01[\x80\n", 6) + section + "\"a\"=\"1\"\n" + std::string("\xfe\0]\"\n", 5), "a", "1"},
+        {"later value wins", section + "\"a\"=\"1\"\n\"A\"=\"2\"\n", "a", "2"},
+    };
+    for (const Case& c : cases) {
+        RegistryTree tree = RegistryTree::parse(c.file);
+        const RegistryValue* value = tree.findValue(key, c.valueName);
+        if (!c.expected) {
+            EXPECT_EQ(value, nullptr) << c.label << ": " << bytesOf(value);
+        } else {
+            EXPECT_EQ(bytesOf(value), std::string(c.expected) + '\0') << c.label;
+        }
+    }
+}
+
+TEST(RegistryTree, TenMegabytesOfJunkAreSkippedUpToTheReadablePart) {
+    std::mt19937 random(42);
+    std::string junk(10 * 1024 * 1024, '\0');
+    for (char& c : junk) c = static_cast<char>(random());
+    std::string file = junk + "\n[" + key + "]\n\"Speed\"=\"4\"\n";
+    RegistryTree tree = RegistryTree::parse(file);
+    EXPECT_EQ(bytesOf(tree.findValue(key, "Speed")), std::string("4\0", 2));
+    RegistryTree::parse(tree.serialise());  // whatever the junk made, it writes back readably
+}
+
+class RegistryStore : public ::testing::Test {
+protected:
+    void SetUp() override { setenv("XDG_CONFIG_HOME", config.path().c_str(), 1); }
+    void TearDown() override { unsetenv("XDG_CONFIG_HOME"); }
+    testsupport::TempDir config;
+};
+
+TEST_F(RegistryStore, ChangesReachTheFileOnlyOnCommit) {
+    EXPECT_EQ(platform::registryFilePath(), config.path() + "/quillomb/user.reg");
+    EXPECT_FALSE(platform::RegistryKey::open("software\\Zentavo\\Quillomb1.0")) << "no file: no key";
+    {
+        platform::RegistryChange change;
+        ASSERT_TRUE(change.isOpen());
+        ASSERT_TRUE(change.createKey("software\\Zentavo\\Quillomb1.0"));
+        ASSERT_TRUE(change.setValue("software\\Zentavo\\Quillomb1.0", "Speed", text("5")));
+    }
+    EXPECT_FALSE(platform::RegistryKey::open("software\\Zentavo\\Quillomb1.0")) << "not committed";
+    {
+        platform::RegistryChange change;
+        change.createKey("software\\Zentavo\\Quillomb1.0");
+        change.setValue("software\\Zentavo\\Quillomb1.0", "Speed", text("5"));
+        ASSERT_TRUE(change.commit());
+    }
+    auto opened = platform::RegistryKey::open("SOFTWARE\\zentavo\\QUILLOMB1.0");
+    ASSERT_TRUE(opened);
+    EXPECT_EQ(bytesOf(opened->query("speed")), std::string("5\0", 2));
+    EXPECT_EQ(opened->query("missing"), nullptr);
+    std::string file = testsupport::readFile(platform::registryFilePath());
+    EXPECT_NE(file.find("[HKEY_CURRENT_USER\\software\\Zentavo\\Quillomb1.0]\n\"Speed\"=\"5\"\n"), std::string::npos)
+        << file;
+}
+
+TEST_F(RegistryStore, AStoreThatCannotBeReadCountsAsMissing) {
+    platform::RegistryChange().createKey("x");
+    std::string folder = config.path() + "/quillomb";
+    // A folder where the file should be cannot be read, and cannot be replaced either.
+    ASSERT_EQ(mkdir(platform::registryFilePath().c_str(), 0700), 0);
+    EXPECT_FALSE(platform::RegistryKey::open("x"));
+    platform::RegistryChange change;
+    change.createKey("x");
+    EXPECT_FALSE(change.commit());
+
+    setenv("XDG_CONFIG_HOME", "/dev/null/nowhere", 1);
+    platform::RegistryChange impossible;
+    EXPECT_FALSE(impossible.isOpen());
+    EXPECT_FALSE(impossible.createKey("x"));
+    EXPECT_FALSE(impossible.commit());
+}
+
+// Several processes change the store at once, each adding one to a shared counter and setting a
+// value of its own, while another process reads it. No change may be lost and no reader may see
+// a half-written file.
+TEST_F(RegistryStore, ConcurrentWritersLoseNothingAndReadersNeverSeeATornFile) {
+    constexpr int writers = 4;
+    constexpr int changesPerWriter = 40;
+    const std::string counterKey = "software\\Zentavo\\Quillomb1.0";
+    {
+        platform::RegistryChange change;
+        change.createKey(counterKey);
+        change.setValue(counterKey, "count", text("0"));
+        change.setValue(counterKey, "padding", text(std::string(200000, 'p')));  // a slow write
+        ASSERT_TRUE(change.commit());
+    }
+    auto runWriter = [&](int id) {
+        for (int i = 0; i < changesPerWriter; ++i) {
+            platform::RegistryChange change;
+            int count = std::atoi(reinterpret_cast<const char*>(change.query(counterKey, "count")->bytes.data()));
+            change.setValue(counterKey, "count", text(std::to_string(count + 1)));
+            change.setValue(counterKey, "writer" + std::to_string(id), text(std::to_string(i)));
+            if (!change.commit()) _exit(1);
+        }
+        _exit(0);
+    };
+    auto runReader = [&]() {
+        for (int i = 0; i < 200; ++i) {
+            auto opened = platform::RegistryKey::open(counterKey);
+            if (!opened || !opened->query("count") || !opened->query("padding")) _exit(2);
+        }
+        _exit(0);
+    };
+    std::vector<pid_t> children;
+    for (int id = 0; id < writers; ++id) {
+        pid_t pid = fork();
+        if (pid == 0) runWriter(id);
+        children.push_back(pid);
+    }
+    pid_t reader = fork();
+    if (reader == 0) runReader();
+    children.push_back(reader);
+    for (pid_t pid : children) {
+        int status = 0;
+        ASSERT_EQ(waitpid(pid, &status, 0), pid);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "child " << pid << " status " << status;
+    }
+    auto opened = platform::RegistryKey::open(counterKey);
+    ASSERT_TRUE(opened);
+    EXPECT_EQ(bytesOf(opened->query("count")), std::to_string(writers * changesPerWriter) + '\0');
+    for (int id = 0; id < writers; ++id) {
+        EXPECT_EQ(bytesOf(opened->query("writer" + std::to_string(id))),
+                  std::to_string(changesPerWriter - 1) + '\0');
+    }
+}
+
+}  // namespace
