@@ -60,14 +60,18 @@ std::vector<int16_t> samplesOf(const std::string& wav) {
     return samples;
 }
 
+// Plays `wav` for `duration`, then purges; what the device received is in the disk file.
+void playFor(const std::string& wav, std::chrono::milliseconds duration) {
+    ASSERT_TRUE(platform::playLoopingSound(wav.data(), wav.size()));
+    std::this_thread::sleep_for(duration);
+    platform::purgeSounds();
+}
+
 TEST(SoundPlayback, DeviceReceivesTheTickRepeatedSampleExact) {
     DiskAudio audio;
     const std::string bytes = tickBytes();
     const soundtest::WavHeader header = soundtest::readWavHeader(bytes);
-    ASSERT_TRUE(platform::playLoopingSound(bytes.data(), bytes.size()));
-    std::this_thread::sleep_for(2500ms);
-    platform::purgeSounds();
-
+    playFor(bytes, 2500ms);
     const std::vector<int16_t> loop =
         soundtest::decodeWithSox(soundtest::generatedTickPath(), header.channels, header.factFrames);
     const double loops = soundtest::expectLoopRepeated(soundtest::readSamples(audio.file()), loop, 2);
@@ -77,27 +81,21 @@ TEST(SoundPlayback, DeviceReceivesTheTickRepeatedSampleExact) {
 TEST(SoundPlayback, ShortLoopGoesRoundWithinOneDeviceBuffer) {
     DiskAudio audio;
     const std::string wav = pcmWav(37);  // far shorter than a device buffer, and prime
-    ASSERT_TRUE(platform::playLoopingSound(wav.data(), wav.size()));
-    std::this_thread::sleep_for(300ms);
-    platform::purgeSounds();
+    playFor(wav, 300ms);
     EXPECT_GE(soundtest::expectLoopRepeated(soundtest::readSamples(audio.file()), samplesOf(wav), 1), 100);
 }
 
 TEST(SoundPlayback, PurgeStopsTheDeviceAndAnotherPlayStartsAfresh) {
     DiskAudio audio;
     const std::string wav = pcmWav(500);
-    ASSERT_TRUE(platform::playLoopingSound(wav.data(), wav.size()));
-    std::this_thread::sleep_for(200ms);
-    platform::purgeSounds();
+    playFor(wav, 200ms);
     const auto stoppedSize = std::filesystem::file_size(audio.file());
     EXPECT_GT(stoppedSize, 0u);
     std::this_thread::sleep_for(200ms);
     EXPECT_EQ(std::filesystem::file_size(audio.file()), stoppedSize);
     platform::purgeSounds();  // nothing playing: nothing to do
 
-    ASSERT_TRUE(platform::playLoopingSound(wav.data(), wav.size()));
-    std::this_thread::sleep_for(200ms);
-    platform::purgeSounds();
+    playFor(wav, 200ms);
     EXPECT_GE(soundtest::expectLoopRepeated(soundtest::readSamples(audio.file()), samplesOf(wav), 1), 1);
 }
 
@@ -108,9 +106,7 @@ TEST(SoundPlayback, PlayingAgainReplacesTheSoundThatPlays) {
     ASSERT_TRUE(platform::playLoopingSound(first.data(), first.size()));
     testsupport::TempDir otherDir;
     audio.pointAt(otherDir.path() + "/second.raw");
-    ASSERT_TRUE(platform::playLoopingSound(second.data(), second.size()));
-    std::this_thread::sleep_for(200ms);
-    platform::purgeSounds();
+    playFor(second, 200ms);
     EXPECT_GE(soundtest::expectLoopRepeated(soundtest::readSamples(otherDir.path() + "/second.raw"),
                                             samplesOf(second), 1),
               1);
