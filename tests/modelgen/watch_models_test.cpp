@@ -10,7 +10,9 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
-#include <regex>
+#include <cstdio>
+#include <cstdlib>
+#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -385,6 +387,23 @@ TEST(WatchModels, GeneratorMakesTheSameBytesEveryTime)
     }
 }
 
+// The face count of each mesh in the listing of `assimp info`: lines "  N (name): [vertices / bones / faces | ...]".
+std::vector<int> meshFaces(const std::string& listing)
+{
+    std::vector<int> faces;
+    std::istringstream lines(listing);
+    std::string line;
+    while (std::getline(lines, line)) {
+        std::size_t open = line.find("): [");
+        int vertices, bones, count;
+        if (open != std::string::npos &&
+            std::sscanf(line.c_str() + open + 4, "%d / %d / %d |", &vertices, &bones, &count) == 3) {
+            faces.push_back(count);
+        }
+    }
+    return faces;
+}
+
 TEST(WatchModels, AnIndependentImporterReadsThem)
 {
     // A raw import keeps one mesh per group, in file order (the empty group included).
@@ -393,16 +412,14 @@ TEST(WatchModels, AnIndependentImporterReadsThem)
         testsupport::Child assimp({"assimp", "info", modelPath(expected->file), "--raw"});
         ASSERT_EQ(assimp.wait(std::chrono::seconds(60)), 0) << assimp.standardError();
         std::string out = assimp.standardOutput();
-        std::smatch faces;
-        ASSERT_TRUE(std::regex_search(out, faces, std::regex("Faces:\\s+(\\d+)"))) << out;
-        EXPECT_EQ(std::stoi(faces[1]), expected->triangles);
-        std::regex mesh("\\n\\s+(\\d+) \\([^)]*\\): \\[\\d+ / \\d+ / (\\d+) ");
-        std::size_t groups = 0;
-        for (auto it = std::sregex_iterator(out.begin(), out.end(), mesh); it != std::sregex_iterator(); ++it, ++groups) {
-            ASSERT_LT(groups, expected->groups.size());
-            EXPECT_EQ(std::stoi((*it)[2]), expected->groups[groups].triangles) << expected->groups[groups].name;
+        std::size_t total = out.find("Faces:");
+        ASSERT_NE(total, std::string::npos) << out;
+        EXPECT_EQ(std::atoi(out.c_str() + total + 6), expected->triangles);
+        std::vector<int> faces = meshFaces(out);
+        ASSERT_EQ(faces.size(), expected->groups.size()) << out;
+        for (std::size_t i = 0; i < faces.size(); ++i) {
+            EXPECT_EQ(faces[i], expected->groups[i].triangles) << expected->groups[i].name;
         }
-        EXPECT_EQ(groups, expected->groups.size());
     }
 }
 
