@@ -1,10 +1,12 @@
 #pragma once
 
 #include "common/settings.h"
+#include "platform/gl_context.h"
 #include "platform/resources.h"
 #include "saver/model/ms3d_model.h"
 #include "saver/scene/outline_font.h"
 #include "saver/scene/watch_motion.h"
+#include "saver/runtime/hand_clock.h"
 
 #include <cstdint>
 #include <memory>
@@ -20,6 +22,9 @@ struct RuntimeState {
     RunMode runMode = RunMode::Saver;
     uint32_t previewParent = 0;
     platform::ResourceModule* resourceModule = nullptr;  // "Quillomb.scr"; null: the running image
+    platform::WindowHandle hWnd = nullptr;
+    platform::DrawSurface hDC = nullptr;
+    platform::GlContext hRC = nullptr;
     Settings settingsRecord;
     std::unique_ptr<MS3DModel> model;
     std::unique_ptr<OutlineFont> dateFont;  // built once the GL context exists, freed before it
@@ -31,6 +36,7 @@ struct RuntimeState {
     float subHourAngle = 0;
     float frameAngle = 0;
     char dateText[4] = {};
+    HandSample handSample;  // what the hand timer counts from
 };
 
 // The one instance.

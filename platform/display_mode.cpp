@@ -1,0 +1,184 @@
+#include "platform/display_mode.h"
+
+#include "platform/mode_watcher.h"
+#include "platform/x_display.h"
+
+#include <X11/extensions/Xrandr.h>
+#include <vector>
+
+namespace platform {
+namespace {
+
+// What the screen shows: one output's CRTC with its mode, and the size of the X screen.
+struct ScreenConfiguration {
+    RRCrtc crtc = 0;
+    RRMode mode = 0;
+    int x = 0, y = 0;
+    Rotation rotation = RR_Rotate_0;
+    std::vector<RROutput> outputs;
+    int width = 0, height = 0, widthMm = 0, heightMm = 0;
+};
+
+bool changed = false;
+ScreenConfiguration before;
+
+// A display is not always opened by this process (the watcher): errors must not end it.
+int ignoreError(Display*, XErrorEvent*) { return 0; }
+
+bool hasRandr12(Display* display) {
+    int eventBase = 0, errorBase = 0, major = 0, minor = 0;
+    return XRRQueryExtension(display, &eventBase, &errorBase) && XRRQueryVersion(display, &major, &minor) &&
+           (major > 1 || (major == 1 && minor >= 2));
+}
+
+bool isLit(Display* display, XRRScreenResources* resources, RROutput output) {
+    XRROutputInfo* info = XRRGetOutputInfo(display, resources, output);
+    const bool lit = info && info->connection == RR_Connected && info->crtc;
+    if (info) XRRFreeOutputInfo(info);
+    return lit;
+}
+
+// The primary output, or the first one that is lit when the server names no primary.
+RROutput litOutput(Display* display, XRRScreenResources* resources) {
+    const RROutput primary = XRRGetOutputPrimary(display, DefaultRootWindow(display));
+    if (primary && isLit(display, resources, primary)) return primary;
+    for (int index = 0; index < resources->noutput; ++index) {
+        if (isLit(display, resources, resources->outputs[index])) return resources->outputs[index];
+    }
+    return 0;
+}
+
+RRMode modeOfSize(Display* display, XRRScreenResources* resources, RROutput output, int width, int height) {
+    XRROutputInfo* info = XRRGetOutputInfo(display, resources, output);
+    RRMode found = 0;
+    for (int index = 0; info && index < info->nmode && !found; ++index) {
+        for (int known = 0; known < resources->nmode; ++known) {
+            const XRRModeInfo& mode = resources->modes[known];
+            if (mode.id == info->modes[index] && int(mode.width) == width && int(mode.height) == height) found = mode.id;
+        }
+    }
+    if (info) XRRFreeOutputInfo(info);
+    return found;
+}
+
+// The root window follows every change of the screen size; Xlib's cached figures do not.
+void screenSize(Display* display, int& width, int& height) {
+    XWindowAttributes attributes{};
+    XGetWindowAttributes(display, DefaultRootWindow(display), &attributes);
+    width = attributes.width;
+    height = attributes.height;
+}
+
+ScreenConfiguration currentConfiguration(Display* display, XRRScreenResources* resources, RROutput output) {
+    ScreenConfiguration configuration;
+    XRROutputInfo* outputInfo = XRRGetOutputInfo(display, resources, output);
+    XRRCrtcInfo* crtcInfo = XRRGetCrtcInfo(display, resources, outputInfo->crtc);
+    configuration.crtc = outputInfo->crtc;
+    configuration.mode = crtcInfo->mode;
+    configuration.x = crtcInfo->x;
+    configuration.y = crtcInfo->y;
+    configuration.rotation = crtcInfo->rotation;
+    configuration.outputs.assign(crtcInfo->outputs, crtcInfo->outputs + crtcInfo->noutput);
+    const int screen = DefaultScreen(display);
+    screenSize(display, configuration.width, configuration.height);
+    configuration.widthMm = DisplayWidthMM(display, screen);
+    configuration.heightMm = DisplayHeightMM(display, screen);
+    XRRFreeCrtcInfo(crtcInfo);
+    XRRFreeOutputInfo(outputInfo);
+    return configuration;
+}
+
+void setScreenSize(Display* display, const ScreenConfiguration& target) {
+    XRRSetScreenSize(display, DefaultRootWindow(display), target.width, target.height, target.widthMm, target.heightMm);
+}
+
+// A CRTC must fit inside the screen at every step: grow the screen before a larger mode,
+// shrink it after a smaller one.
+bool apply(Display* display, const ScreenConfiguration& target) {
+    int width = 0, height = 0;
+    screenSize(display, width, height);
+    const bool growing = target.width > width || target.height > height;
+    if (growing) setScreenSize(display, target);
+    XRRScreenResources* resources = XRRGetScreenResourcesCurrent(display, DefaultRootWindow(display));
+    if (!resources) return false;
+    const Status status = XRRSetCrtcConfig(display, resources, target.crtc, CurrentTime, target.x, target.y, target.mode,
+                                           target.rotation, const_cast<RROutput*>(target.outputs.data()),
+                                           int(target.outputs.size()));
+    XRRFreeScreenResources(resources);
+    if (status == RRSetConfigSuccess && !growing) setScreenSize(display, target);
+    XSync(display, False);
+    return status == RRSetConfigSuccess;
+}
+
+void restoreFromWatcher(const ScreenConfiguration& configuration) {
+    Display* display = XOpenDisplay(nullptr);
+    if (!display) return;
+    XSetErrorHandler(ignoreError);
+    apply(display, configuration);
+    XCloseDisplay(display);
+}
+
+// The size the X screen takes with the new mode: the mode's own when the output is the only
+// one lit and sits at the origin, else the screen keeps its size.
+void sizeScreenFor(ScreenConfiguration& target, Display* display, XRRScreenResources* resources, int width, int height) {
+    int lit = 0;
+    for (int index = 0; index < resources->ncrtc; ++index) {
+        XRRCrtcInfo* info = XRRGetCrtcInfo(display, resources, resources->crtcs[index]);
+        if (info && info->mode) ++lit;
+        if (info) XRRFreeCrtcInfo(info);
+    }
+    if (lit != 1 || target.x != 0 || target.y != 0) return;
+    target.widthMm = target.width ? target.widthMm * width / target.width : 0;
+    target.heightMm = target.height ? target.heightMm * height / target.height : 0;
+    target.width = width;
+    target.height = height;
+}
+
+}  // namespace
+
+bool changeDisplayMode(int width, int height, int) {
+    Display* display = x11::display();
+    if (!display) return false;
+    int screenWidth = 0, screenHeight = 0;
+    screenSize(display, screenWidth, screenHeight);
+    if (screenWidth == width && screenHeight == height) return true;
+    if (changed || !hasRandr12(display)) return false;
+
+    XRRScreenResources* resources = XRRGetScreenResourcesCurrent(display, DefaultRootWindow(display));
+    if (!resources) return false;
+    const RROutput output = litOutput(display, resources);
+    const RRMode mode = output ? modeOfSize(display, resources, output, width, height) : 0;
+    if (!mode) {
+        XRRFreeScreenResources(resources);
+        return false;
+    }
+    before = currentConfiguration(display, resources, output);
+    ScreenConfiguration target = before;
+    target.mode = mode;
+    sizeScreenFor(target, display, resources, width, height);
+    XRRFreeScreenResources(resources);
+
+    const ScreenConfiguration restoreTo = before;
+    if (!startModeWatcher([restoreTo] { restoreFromWatcher(restoreTo); })) return false;
+    x11::ErrorTrap trap;
+    const bool switched = apply(display, target);
+    trap.failed();
+    if (!switched) {
+        apply(display, before);
+        stopModeWatcher();
+        return false;
+    }
+    changed = true;
+    return true;
+}
+
+void restoreDisplayMode() {
+    if (!changed) return;
+    x11::ErrorTrap trap;
+    apply(x11::display(), before);
+    trap.failed();
+    stopModeWatcher();
+    changed = false;
+}
+
+}  // namespace platform

@@ -1,0 +1,159 @@
+#include "platform/message_queue.h"
+
+#include "platform/clock.h"
+#include "platform/timer.h"
+#include "platform/virtual_keys.h"
+#include "platform/x_display.h"
+#include "platform/x_window.h"
+
+#include <algorithm>
+#include <csignal>
+#include <deque>
+#include <unistd.h>
+
+namespace platform {
+namespace {
+
+std::deque<Message> queuedMessages;
+bool quitPosted = false;
+int quitExitCode = 0;
+volatile sig_atomic_t terminationPending = 0;
+
+constexpr uintptr_t notMinimised = 0;
+constexpr uintptr_t minimised = 1;
+
+void onTerminationSignal(int) {
+    if (terminationPending) _exit(0);
+    terminationPending = 1;
+}
+
+void translateKey(const XKeyEvent& event) {
+    WindowHandle window = x11::windowWithXId(event.window);
+    if (!window) return;
+    XKeyEvent unshifted = event;
+    const uint8_t code = virtualKeyFromKeysym(XLookupKeysym(&unshifted, 0));
+    const bool altHeld = event.state & Mod1Mask;
+    const bool systemKey = altHeld || code == vk::menu || code == vk::f10;
+    const bool down = event.type == KeyPress;
+    const MessageKind kind = systemKey ? (down ? MessageKind::SystemKeyDown : MessageKind::SystemKeyUp)
+                                       : (down ? MessageKind::KeyDown : MessageKind::KeyUp);
+    postMessage(window, kind, code, altHeld ? altHeldBit : 0);
+}
+
+void translateConfigure(const XConfigureEvent& event) {
+    if (WindowHandle child = x11::windowWithParent(event.window)) {
+        x11::followParentSize(child, event.width, event.height);
+        return;
+    }
+    WindowHandle window = x11::windowWithXId(event.window);
+    if (!window || (window->width == event.width && window->height == event.height)) return;
+    window->width = event.width;
+    window->height = event.height;
+    postMessage(window, MessageKind::Size, 0, intptr_t(makeLong(uint32_t(event.width), uint32_t(event.height))));
+}
+
+// Our window, or the window it lives in, went away without us: the run cannot go on.
+void translateDestroy(const XDestroyWindowEvent& event) {
+    WindowHandle window = x11::windowWithXId(event.window);
+    if (!window) window = x11::windowWithParent(event.window);
+    if (!window || window->gone) return;
+    window->gone = true;
+    postMessage(window, MessageKind::Close);
+}
+
+void translateClientMessage(const XClientMessageEvent& event) {
+    WindowHandle window = x11::windowWithXId(event.window);
+    Display* display = x11::display();
+    if (window && event.message_type == XInternAtom(display, "WM_PROTOCOLS", False) &&
+        Atom(event.data.l[0]) == XInternAtom(display, "WM_DELETE_WINDOW", False)) {
+        postMessage(window, MessageKind::Close);
+    }
+}
+
+void translateMapping(const XEvent& event) {
+    WindowHandle window = x11::windowWithXId(event.xany.window);
+    if (!window) return;
+    const bool shown = event.type == MapNotify;
+    postMessage(window, MessageKind::Activate,
+                makeLong(uint32_t(shown ? activeState::active : activeState::inactive), uint32_t(shown ? notMinimised : minimised)));
+}
+
+void translate(const XEvent& event) {
+    switch (event.type) {
+    case KeyPress:
+    case KeyRelease: translateKey(event.xkey); break;
+    case ConfigureNotify: translateConfigure(event.xconfigure); break;
+    case DestroyNotify: translateDestroy(event.xdestroywindow); break;
+    case ClientMessage: translateClientMessage(event.xclient); break;
+    case MapNotify:
+    case UnmapNotify: translateMapping(event); break;
+    default: break;
+    }
+}
+
+void readWindowSystemEvents() {
+    Display* display = x11::display();
+    if (!display) return;
+    while (XPending(display) > 0) {
+        XEvent event;
+        XNextEvent(display, &event);
+        translate(event);
+    }
+}
+
+}  // namespace
+
+bool peekMessage(Message& message) {
+    if (queuedMessages.empty()) readWindowSystemEvents();
+    if (!queuedMessages.empty()) {
+        message = queuedMessages.front();
+        queuedMessages.pop_front();
+        return true;
+    }
+    if (terminationPending) {
+        terminationPending = 0;
+        postQuitMessage(0);
+    }
+    if (quitPosted) {
+        quitPosted = false;
+        message = Message{nullptr, MessageKind::Quit, uintptr_t(quitExitCode), 0};
+        return true;
+    }
+    if (auto timer = takeDueTimer(monotonicMilliseconds())) {
+        message = *timer;
+        return true;
+    }
+    return false;
+}
+
+intptr_t dispatchMessage(const Message& message) {
+    if (!x11::isLive(message.window)) return 0;
+    return message.window->procedure(message.window, message.kind, message.wParam, message.lParam);
+}
+
+void postMessage(WindowHandle window, MessageKind kind, uintptr_t wParam, intptr_t lParam) {
+    queuedMessages.push_back(Message{window, kind, wParam, lParam});
+}
+
+void postQuitMessage(int exitCode) {
+    quitPosted = true;
+    quitExitCode = exitCode;
+}
+
+void endRunOnTerminationSignals() {
+    struct sigaction action {};
+    action.sa_handler = onTerminationSignal;
+    sigemptyset(&action.sa_mask);
+    for (int signal : {SIGTERM, SIGINT, SIGHUP}) sigaction(signal, &action, nullptr);
+}
+
+namespace x11 {
+
+void dropQueuedMessages(WindowHandle window) {
+    queuedMessages.erase(std::remove_if(queuedMessages.begin(), queuedMessages.end(),
+                                        [window](const Message& message) { return message.window == window; }),
+                         queuedMessages.end());
+}
+
+}  // namespace x11
+}  // namespace platform

@@ -1,0 +1,168 @@
+#include "saver/runtime/gl_window.h"
+
+#include "platform/cursor.h"
+#include "platform/display_mode.h"
+#include "platform/gl_context.h"
+#include "platform/message_box.h"
+#include "platform/screen_saver.h"
+#include "platform/timer.h"
+#include "platform/window.h"
+#include "saver/runtime/runtime_state.h"
+#include "saver/runtime/window_proc.h"
+
+#include <GL/gl.h>
+#include <GL/glu.h>
+
+namespace {
+
+const char* const windowClassName = "OpenGL";
+constexpr int depthBufferBits = 16;
+constexpr GLdouble fieldOfViewDegrees = 45.0, nearPlane = 1.0, farPlane = 1000.0;
+
+// Filled at the first call only; a run opens one window.
+platform::PixelFormatRequest pixelFormatRequest;
+bool pixelFormatFilled = false;
+
+void showError(const char* text) {
+    platform::showMessageBox(text, "ERROR", platform::MessageIcon::Warning);
+}
+
+void showShutdownError(const char* text) {
+    platform::showMessageBox(text, "SHUTDOWN ERROR", platform::MessageIcon::Information);
+}
+
+bool failAfterClosing(const char* text) {
+    closeGlWindow();
+    showError(text);
+    return false;
+}
+
+// The full-screen request; on refusal the user may take a window instead. False: no run.
+bool enterFullscreen(RuntimeState& state, int width, int height, int bits) {
+    if (platform::changeDisplayMode(width, height, bits)) {
+        platform::showCursor(false);
+        platform::suspendScreenSaver(true);
+        return true;
+    }
+    const platform::MessageAnswer answer = platform::showMessageBox(
+        "The Requested Fullscreen Mode Is Not Supported By\nYour Video Card. Use Windowed Mode Instead?", "ERROR",
+        platform::MessageIcon::Warning, platform::MessageButtons::YesNo);
+    if (answer == platform::MessageAnswer::Yes) {
+        state.fullscreen = false;
+        return true;
+    }
+    platform::showMessageBox("Program Will Now Close.", "ERROR", platform::MessageIcon::Error);
+    return false;
+}
+
+void fillPixelFormat(int bits) {
+    if (pixelFormatFilled) return;
+    pixelFormatRequest = platform::PixelFormatRequest{bits, depthBufferBits, true};
+    pixelFormatFilled = true;
+}
+
+// Saver: a top-level window at (0, 0); X puts a window manager's frame outside the window,
+// so its inside is exactly width × height. Preview with a parent: a child filling the
+// parent's inside, whose size then stands for width and height. Otherwise no window.
+bool createRunWindow(RuntimeState& state, const char* title, int& width, int& height) {
+    platform::WindowRequest request;
+    request.className = windowClassName;
+    request.title = title;
+    request.pixelFormat = pixelFormatRequest;
+    if (state.runMode == RunMode::Saver) {
+        request.style = state.fullscreen ? platform::WindowStyle::FullScreen : platform::WindowStyle::Overlapped;
+    } else if (state.runMode == RunMode::Preview && state.previewParent != 0) {
+        if (!platform::clientSize(state.previewParent, width, height)) return false;
+        request.style = platform::WindowStyle::Child;
+        request.parent = state.previewParent;
+    } else {
+        return true;
+    }
+    request.width = width;
+    request.height = height;
+    state.hWnd = platform::createWindow(request);
+    return state.hWnd != nullptr;
+}
+
+// The device context, pixel format and rendering context, each failure with its own text.
+bool makeGlContext(RuntimeState& state) {
+    state.hDC = platform::getDrawSurface(state.hWnd);
+    if (!state.hDC) return failAfterClosing("Can't Create A OpenGL Device Context.");
+    const platform::PixelFormat format = platform::choosePixelFormat(state.hDC, pixelFormatRequest);
+    if (format == 0) return failAfterClosing("Can't Find A Suitable PixelFormat.");
+    if (!platform::setPixelFormat(state.hDC, format)) return failAfterClosing("Can't Set The PixelFormat.");
+    state.hRC = platform::createGlContext(state.hDC);
+    if (!state.hRC) return failAfterClosing("Can't Create A GL Rendering Context.");
+    if (!platform::makeCurrent(state.hDC, state.hRC)) return failAfterClosing("Can't Activate The OpenGL Rendering Context.");
+    return true;
+}
+
+}  // namespace
+
+bool openGlWindow(const char* title, int width, int height, int bits) {
+    RuntimeState& state = runtimeState();
+    platform::endRunOnTerminationSignals();
+    if (!platform::registerWindowClass(windowClassName, saverWindowProc)) {
+        showError("Failed To Register The Window Class.");
+        return false;
+    }
+    if (state.fullscreen && !enterFullscreen(state, width, height, bits)) return false;
+
+    // X fixes a window's visual when it is made, so the pixel format is known beforehand.
+    fillPixelFormat(bits);
+    if (!createRunWindow(state, title, width, height)) return failAfterClosing("Window Creation Error.");
+    if (!makeGlContext(state)) return false;
+
+    platform::showWindow(state.hWnd);
+    platform::setForegroundWindow(state.hWnd);
+    // One frame per retrace where the server offers it; elsewhere the loop runs free.
+    platform::setSwapInterval(state.hDC, 1);
+    resizeScene(width, height);
+    if (!setupGlState()) return failAfterClosing("Initialization Failed.");
+    platform::setTimer(state.hWnd, handTimerId, handTimerPeriodMs);
+    return true;
+}
+
+void closeGlWindow() {
+    RuntimeState& state = runtimeState();
+    if (state.fullscreen) {
+        platform::restoreDisplayMode();
+        platform::showCursor(true);
+        platform::suspendScreenSaver(false);
+    }
+    if (state.hRC) {
+        if (!platform::makeCurrent(nullptr, nullptr)) showShutdownError("Release Of DC And RC Failed.");
+        if (!platform::deleteGlContext(state.hRC)) showShutdownError("Release Rendering Context Failed.");
+        state.hRC = nullptr;
+    }
+    if (state.hDC) {
+        if (!platform::releaseDrawSurface(state.hDC)) showShutdownError("Release Device Context Failed.");
+        state.hDC = nullptr;
+    }
+    if (state.hWnd) {
+        if (!platform::destroyWindow(state.hWnd)) showShutdownError("Could Not Release hWnd.");
+        state.hWnd = nullptr;
+    }
+    if (!platform::unregisterWindowClass(windowClassName)) showShutdownError("Could Not Unregister Class.");
+}
+
+void resizeScene(int width, int height) {
+    if (height == 0) height = 1;
+    glViewport(0, 0, width, height);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    gluPerspective(fieldOfViewDegrees, GLfloat(width) / GLfloat(height), nearPlane, farPlane);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+}
+
+bool setupGlState() {
+    glEnable(GL_TEXTURE_2D);
+    glShadeModel(GL_SMOOTH);
+    glClearColor(0.0f, 0.0f, 0.0f, 0.5f);
+    glClearDepth(1.0);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glHint(GL_PERSPECTIVE_CORRECTION_HINT, GL_NICEST);
+    return true;
+}
