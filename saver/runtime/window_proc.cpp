@@ -7,7 +7,7 @@
 #include "saver/runtime/runtime_state.h"
 
 #include <GL/gl.h>
-#include <iterator>
+#include <type_traits>
 
 namespace {
 
@@ -23,7 +23,7 @@ constexpr DrawModeKey drawModeKeys[] = {
     {platform::vk::f3, GL_TRIANGLES},
 };
 
-constexpr uintptr_t keyCount = std::size(RuntimeState{}.keys);
+constexpr uintptr_t keyCount = std::extent_v<decltype(RuntimeState::keys)>;
 
 void pressKey(RuntimeState& state, uintptr_t key) {
     if (key < keyCount) state.keys[key] = true;
