@@ -7,6 +7,7 @@
 #include "platform/screen_saver.h"
 #include "platform/timer.h"
 #include "platform/window.h"
+#include "saver/model/textures.h"
 #include "saver/runtime/runtime_state.h"
 #include "saver/runtime/window_proc.h"
 
@@ -157,6 +158,9 @@ void resizeScene(int width, int height) {
 }
 
 bool setupGlState() {
+    RuntimeState& state = runtimeState();
+    // The first moment of the run with a current context: the texture pass can make textures.
+    if (state.model) loadModelTextures(*state.model);
     glEnable(GL_TEXTURE_2D);
     glShadeModel(GL_SMOOTH);
     glClearColor(0.0f, 0.0f, 0.0f, 0.5f);

@@ -4,9 +4,9 @@
 #include "platform/gl_context.h"
 #include "platform/resources.h"
 #include "saver/model/ms3d_model.h"
+#include "saver/runtime/hand_clock.h"
 #include "saver/scene/outline_font.h"
 #include "saver/scene/watch_motion.h"
-#include "saver/runtime/hand_clock.h"
 
 #include <cstdint>
 #include <memory>
