@@ -1,5 +1,7 @@
 #include "platform/message_box.h"
 
+#include "platform/window.h"
+
 #include <cstdio>
 #include <gdk/gdkx.h>
 #include <gtk/gtk.h>
@@ -105,6 +107,8 @@ MessageAnswer runDialog(const std::string& text, const std::string& caption, Mes
     gtk_window_set_keep_above(window, TRUE);
     gtk_window_set_position(window, GTK_WIN_POS_CENTER);
     gtk_dialog_set_default_response(GTK_DIALOG(dialog), yesNo ? GTK_RESPONSE_YES : GTK_RESPONSE_OK);
+    // A full-screen run holds the keyboard; it lends it to the box while the box is up.
+    ModalDialogScope keyboardForTheBox;
     gtk_window_present(window);
     gint response = gtk_dialog_run(GTK_DIALOG(dialog));
     gtk_widget_destroy(dialog);
