@@ -88,17 +88,9 @@ Mesh caseBackAndLugs(const GlyphOutlines&)
     mesh.append(crown, alongX.then(Affine::translation({kCaseRadius - 0.05, 0, -0.65})));
     lathe(mesh, {{0, kCasebackZ}, {5.0, kCasebackZ}, {5.9, kCasebackZ + 0.1}}, {36});
     flatRing(mesh, 0, 6.0, kCasebackInsideZ, true, 36);
-    addLugs(mesh, {{{5.7, -1.3},
-                    {6.7, -1.45},
-                    {7.2, -1.35},
-                    {7.42, -1.1},
-                    {7.4, -0.8},
-                    {7.15, -0.5},
-                    {6.6, -0.2},
-                    {5.7, 0.1}},
-                   0.5,
-                   4.6,
-                   0.7});
+    addLugs(mesh, {{{5.7, -1.3}, {6.55, -1.45}, {6.9, -1.35}, {7.08, -1.1}, {7.06, -0.8}, {6.85, -0.5},
+                    {6.35, -0.2}, {5.7, 0.1}},
+                   0.5, 4.6, 0.7});
     return mesh;
 }
 
