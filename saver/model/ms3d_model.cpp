@@ -1,5 +1,7 @@
 #include "saver/model/ms3d_model.h"
 
+#include "saver/model/textures.h"
+
 #include <cstdio>
 #include <cstring>
 #include <new>
@@ -222,6 +224,6 @@ bool MS3DModel::load(const char* fileName, const void* data, uint32_t size) {
         return false;
     }
     *this = std::move(parsed);
-    // The texture pass over the materials runs here once it exists.
+    loadModelTextures(*this);
     return true;
 }
