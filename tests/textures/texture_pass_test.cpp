@@ -1,0 +1,239 @@
+#include "saver/model/textures.h"
+
+#include "platform/gl_context.h"
+#include "saver/model/ms3d_model.h"
+#include "saver/runtime/runtime_state.h"
+#include "tests/support/process.h"
+#include "tests/support/x_server.h"
+#include "tests/textures/bmp_writer.h"
+#include "tests/textures/message_log.h"
+
+#include <gtest/gtest.h>
+
+#include <GL/gl.h>
+
+#include <cstring>
+#include <filesystem>
+
+namespace {
+
+const std::string shippedBitmaps = QUILLOMB_BINARY_DIR "/assets/";
+const char unknownFormat[] = "Error: Unknown DIB file format.";
+
+// Points the data directory at `directory` while alive.
+class DataDirectory {
+public:
+    explicit DataDirectory(const std::string& directory) {
+        std::memcpy(saved_, setting(), sizeof saved_);
+        std::memset(setting(), 0, Settings::textSize);
+        std::memcpy(setting(), directory.data(), std::min<size_t>(directory.size(), Settings::textSize));
+    }
+    ~DataDirectory() { std::memcpy(setting(), saved_, sizeof saved_); }
+
+private:
+    static char* setting() { return runtimeState().settingsRecord.pathToData; }
+    char saved_[Settings::textSize];
+};
+
+// A rendering context on the whole screen of the test's own X server, current while alive.
+class CurrentGlContext {
+public:
+    CurrentGlContext() {
+        testsupport::requireXServer();
+        surface_ = platform::getDrawSurface(nullptr);
+        context_ = surface_ ? platform::createGlContext(surface_) : nullptr;
+        current_ = context_ && platform::makeCurrent(surface_, context_);
+    }
+    ~CurrentGlContext() {
+        platform::makeCurrent(nullptr, nullptr);
+        if (context_) platform::deleteGlContext(context_);
+        if (surface_) platform::releaseDrawSurface(surface_);
+    }
+    bool isCurrent() const { return current_; }
+
+private:
+    platform::DrawSurface surface_ = nullptr;
+    platform::GlContext context_ = nullptr;
+    bool current_ = false;
+};
+
+// A bitmap file with a 108-byte header: found, but not decoded.
+std::string unknownFormatFile() { return bmptest::bmpHeaders(108, 2, 2, 24, 0, 0, 122) + std::string(84, '\0'); }
+
+// A model whose materials name these textures, each holding a stale texture name.
+MS3DModel modelNaming(const std::vector<std::string>& names) {
+    MS3DModel model;
+    model.numMaterials = int32_t(names.size());
+    model.materials.reset(new ModelMaterial[names.size()]);
+    for (size_t i = 0; i < names.size(); ++i) {
+        model.materials[i].textureFileName = names[i];
+        model.materials[i].texture = 77;
+    }
+    return model;
+}
+
+// The shipped bitmaps, a missing one, an empty name, an undecodable one, and Gold and Jewels
+// naming the same file.
+std::vector<std::string> passNames() {
+    return {".\\gold-Modified.bmp", "", ".\\missing.bmp", ".\\broken.bmp", ".\\gold-Modified.bmp",
+            ".\\dark_me-Modified.bmp", ".\\me1.bmp", ".\\me2.bmp"};
+}
+
+std::string dataDirectoryWithBitmaps(const testsupport::TempDir& dir) {
+    for (const char* name : {"gold-Modified.bmp", "dark_me-Modified.bmp", "me1.bmp", "me2.bmp"}) {
+        std::filesystem::copy_file(shippedBitmaps + name, dir.path() + "/" + name);
+    }
+    testsupport::writeFile(dir.path() + "/broken.bmp", unknownFormatFile());
+    return dir.path() + "/";
+}
+
+std::vector<uint8_t> texturePixels(uint32_t texture) {
+    GLint width = 0, height = 0;
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &width);
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_HEIGHT, &height);
+    std::vector<uint8_t> pixels(size_t(width) * height * 3);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glGetTexImage(GL_TEXTURE_2D, 0, GL_RGB, GL_UNSIGNED_BYTE, pixels.data());
+    return pixels;
+}
+
+std::vector<uint8_t> decodedPixels(const std::string& path) {
+    RGBImagePtr image = decodeBitmapFile(path.c_str());
+    return image ? std::vector<uint8_t>(image->pixels, image->pixels + size_t(image->width) * image->height * 3)
+                 : std::vector<uint8_t>{};
+}
+
+GLint textureParameter(GLenum parameter) {
+    GLint value = 0;
+    glGetTexParameteriv(GL_TEXTURE_2D, parameter, &value);
+    return value;
+}
+
+}  // namespace
+
+TEST(TexturePass, WithNoContextEveryTextureIsZeroAndUndecodableBitmapsAreStillReported) {
+    testsupport::TempDir dir;
+    DataDirectory data(dataDirectoryWithBitmaps(dir));
+    MS3DModel model = modelNaming(passNames());
+    MessageLog log;
+
+    loadModelTextures(model);
+
+    for (int32_t i = 0; i < model.numMaterials; ++i) {
+        EXPECT_EQ(model.materials[i].texture, 0u) << model.materials[i].textureFileName;
+    }
+    EXPECT_EQ(log.messages, std::vector<std::string>{unknownFormat});
+}
+
+TEST(TexturePass, InGlSetUpEachMaterialNamingADecodableBitmapGetsItsOwnTexture) {
+    testsupport::TempDir dir;
+    const std::string directory = dataDirectoryWithBitmaps(dir);
+    DataDirectory data(directory);
+    MS3DModel model = modelNaming(passNames());
+    MessageLog log;
+
+    loadModelTextures(model);  // as at the end of the load, before the window exists
+    CurrentGlContext gl;
+    ASSERT_TRUE(gl.isCurrent());
+    loadModelTextures(model);  // as in GL set-up
+    GLint bound = 0;
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+    GLint alignment = 0;
+    glGetIntegerv(GL_UNPACK_ALIGNMENT, &alignment);
+
+    const ModelMaterial* m = model.materials.get();
+    EXPECT_NE(m[0].texture, 0u);
+    EXPECT_EQ(m[1].texture, 0u);
+    EXPECT_EQ(m[2].texture, 0u);
+    EXPECT_EQ(m[3].texture, 0u);
+    EXPECT_NE(m[4].texture, 0u);
+    EXPECT_NE(m[4].texture, m[0].texture);
+    EXPECT_EQ(GLuint(bound), m[7].texture) << "the last texture made stays bound";
+    EXPECT_EQ(alignment, 4) << "the unpack alignment comes back";
+    EXPECT_EQ(log.messages, (std::vector<std::string>{unknownFormat, unknownFormat}));
+
+    const char* files[] = {"gold-Modified.bmp", "", "", "", "gold-Modified.bmp", "dark_me-Modified.bmp", "me1.bmp", "me2.bmp"};
+    for (int i : {0, 4, 5, 6, 7}) {
+        SCOPED_TRACE(files[i]);
+        ASSERT_NE(m[i].texture, 0u);
+        EXPECT_EQ(texturePixels(m[i].texture), decodedPixels(directory + files[i]));
+        EXPECT_EQ(textureParameter(GL_TEXTURE_MIN_FILTER), GL_LINEAR);
+        EXPECT_EQ(textureParameter(GL_TEXTURE_MAG_FILTER), GL_LINEAR);
+        EXPECT_EQ(textureParameter(GL_TEXTURE_WRAP_S), GL_REPEAT);
+        EXPECT_EQ(textureParameter(GL_TEXTURE_WRAP_T), GL_REPEAT);
+    }
+}
+
+TEST(TexturePass, RowsOfAnyWidthUploadWhole) {
+    // 5 pixels of 3 bytes: rows that are not a multiple of 4 bytes long.
+    bmptest::Picture picture;
+    picture.width = 5;
+    picture.height = 3;
+    picture.palette = {{10, 20, 30}, {200, 150, 100}, {0, 255, 0}};
+    picture.indices = {0, 1, 2, 1, 0, 2, 2, 1, 0, 0, 1, 1, 1, 2, 2};
+    testsupport::TempDir dir;
+    testsupport::writeFile(dir.path() + "/five.bmp", bmptest::writeBmp(picture, bmptest::BmpForm{}));
+    DataDirectory data(dir.path() + "/");
+    CurrentGlContext gl;
+    ASSERT_TRUE(gl.isCurrent());
+
+    uint32_t texture = loadTextureFile(".\\five.bmp");
+
+    ASSERT_NE(texture, 0u);
+    EXPECT_EQ(texturePixels(texture), picture.rgbRows());
+}
+
+namespace {
+
+struct NameCase {
+    const char* name;
+    bool found;  // the bitmap in the data directory was opened (it shows its message)
+};
+
+const NameCase nameCases[] = {
+    {".\\dark_me-Modified.bmp", true},
+    {"XYdark_me-Modified.bmp", true},                  // the first two characters, whatever they are
+    {".\\dark_me-Modified.bmp.old", true},             // cut after twenty characters
+    {".\\dark_me-Modified.bm", false},
+    {".\\", false},                                    // the data directory itself
+    {".", false},
+};
+
+}  // namespace
+
+TEST(TexturePass, TheNameFromItsThirdCharacterForTwentyCharactersNamesTheFile) {
+    testsupport::TempDir dir;
+    testsupport::writeFile(dir.path() + "/dark_me-Modified.bmp", unknownFormatFile());
+    DataDirectory data(dir.path() + "/");
+    for (const NameCase& c : nameCases) {
+        SCOPED_TRACE(c.name);
+        // Exactly the name's bytes on the heap, so that reading past its end is caught.
+        std::unique_ptr<char[]> name(new char[std::strlen(c.name) + 1]);
+        std::strcpy(name.get(), c.name);
+        MessageLog log;
+        EXPECT_EQ(loadTextureFile(name.get()), 0u);
+        EXPECT_EQ(log.messages.size(), c.found ? 1u : 0u);
+    }
+}
+
+TEST(TexturePass, ADataDirectoryLeavingNoRoomForTheNameGivesNoTexture) {
+    testsupport::TempDir dir;
+    // Directories whose paths, with their final separator, are 235 and 236 characters long.
+    for (size_t length : {size_t(235), size_t(236)}) {
+        SCOPED_TRACE(length);
+        std::string directory = dir.path() + "/" + std::string(length - dir.path().size() - 2, 'd') + "/";
+        ASSERT_EQ(directory.size(), length);
+        std::filesystem::create_directory(directory);
+        testsupport::writeFile(directory + "dark_me-Modified.bmp", unknownFormatFile());
+        DataDirectory data(directory);
+        MessageLog log;
+        EXPECT_EQ(loadTextureFile(".\\dark_me-Modified.bmp"), 0u);
+        EXPECT_EQ(log.messages.size(), length == 235 ? 1u : 0u);
+    }
+    // A setting without its terminator.
+    DataDirectory data(std::string(Settings::textSize, 'x'));
+    MessageLog log;
+    EXPECT_EQ(loadTextureFile(".\\me1.bmp"), 0u);
+    EXPECT_TRUE(log.messages.empty());
+}
