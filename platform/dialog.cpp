@@ -22,6 +22,8 @@ int verticalPixels(int units) { return (units * verticalPixelsTimes8 + 4) / 8; }
 constexpr const char* templateStyle = R"css(
 window.dialog-template { font: 8pt "Liberation Sans", Sans; }
 window.dialog-template button { min-height: 0; min-width: 0; padding: 1px 4px; }
+window.dialog-template combobox { -GtkComboBox-appears-as-list: 1; }
+#gtk-combobox-popup-window { font: 8pt "Liberation Sans", Sans; }
 window.dialog-template combobox button { padding: 1px 4px; }
 window.dialog-template combobox arrow { min-height: 12px; min-width: 12px; }
 window.dialog-template check { min-width: 11px; min-height: 11px; margin: 0 4px 0 0; }

@@ -1,0 +1,197 @@
+// The real settings.exe under Xvfb, driven with the keyboard, against a temporary store.
+#include "platform/registry.h"
+#include "tests/support/process.h"
+#include "tests/support/x_server.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <thread>
+#include <utility>
+
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr const char* keyPath = "software\\Zentavo\\Quillomb1.0";
+constexpr const char* settingsTitle = "^Settings. Quillomb 1.0$";
+constexpr const char* messageTitle = "^ERROR$";
+constexpr auto windowTimeout = 20s;
+constexpr auto exitTimeout = 10s;
+
+using StoreValues = std::vector<std::pair<std::string, std::string>>;
+
+// Every value as a user's store may hold it, none in its plain form, and one value that is not
+// part of the settings.
+const StoreValues untidyStore = {
+    {"pathToData", "/opt/quillomb data/"},
+    {"ReflectionTexture", "C:\\\\reflections\\\\sky \\\"blue\\\".bmp"},
+    {"Speed", "  7 knots"},
+    {"RotationType", "12"},
+    {"WatchType", "1"},
+    {"isAnimated", "2"},
+    {"isReflected", "-3"},
+    {"isAudioEnabled", "0"},
+    {"resolution", "10"},
+    {"LastRun", "yesterday"},
+};
+
+const StoreValues defaultStore = {
+    {"pathToData", "/opt/quillomb/"}, {"ReflectionTexture", ""}, {"Speed", "5"},
+    {"RotationType", "3"},            {"WatchType", "0"},        {"isAnimated", "1"},
+    {"isReflected", "0"},             {"isAudioEnabled", "1"},   {"resolution", "0"},
+};
+
+class SettingsProgram : public ::testing::Test {
+protected:
+    void SetUp() override {
+        testsupport::requireXServer();
+        setenv("XDG_CONFIG_HOME", config.path().c_str(), 1);  // for reading the store back here
+    }
+    void TearDown() override { unsetenv("XDG_CONFIG_HOME"); }
+
+    std::string storePath() const { return config.path() + "/quillomb/user.reg"; }
+
+    // Writes the store file as a registry export; texts are given as they appear in the file.
+    void writeStore(const StoreValues& values) {
+        std::filesystem::create_directories(config.path() + "/quillomb");
+        std::string text = "REGEDIT4\n\n[HKEY_CURRENT_USER\\" + std::string(keyPath) + "]\n";
+        for (const auto& [name, value] : values) text += "\"" + name + "\"=\"" + value + "\"\n";
+        testsupport::writeFile(storePath(), text);
+    }
+
+    // The stored text of a value without its NUL, or "<missing>"; every value must be a text.
+    std::string stored(const std::string& name) {
+        auto key = platform::RegistryKey::open(keyPath);
+        const platform::RegistryValue* value = key ? key->query(name) : nullptr;
+        if (!value) return "<missing>";
+        EXPECT_EQ(value->type, platform::registryText) << name;
+        EXPECT_TRUE(!value->bytes.empty() && value->bytes.back() == 0) << name << " lacks its NUL";
+        return std::string(value->bytes.begin(), value->bytes.end() - (value->bytes.empty() ? 0 : 1));
+    }
+
+    std::unique_ptr<testsupport::Child> start(const std::vector<std::string>& arguments) {
+        std::vector<std::string> argv = {SETTINGS_EXE_PATH};
+        argv.insert(argv.end(), arguments.begin(), arguments.end());
+        return std::make_unique<testsupport::Child>(argv, environment());
+    }
+
+    testsupport::ChildEnvironment environment() const { return {{{"XDG_CONFIG_HOME", config.path()}}, {}}; }
+
+    // The id of the visible window whose title matches, waiting for it to appear; empty if it
+    // does not within the timeout.
+    static std::string waitForWindow(const std::string& title) {
+        testsupport::Child search({"xdotool", "search", "--sync", "--onlyvisible", "--name", title});
+        if (search.wait(windowTimeout) != 0) return "";
+        std::string out = search.standardOutput();
+        return out.substr(0, out.find('\n'));
+    }
+
+    static bool windowShown(const std::string& title) {
+        return testsupport::runProgram({"xdotool", "search", "--onlyvisible", "--name", title}) == 0;
+    }
+
+    // Gives the window the keyboard focus and types the keys (xdotool key names).
+    static void press(const std::string& window, const std::vector<std::string>& keys) {
+        ASSERT_EQ(testsupport::runProgram({"xdotool", "windowfocus", "--sync", window}), 0);
+        std::vector<std::string> argv = {"xdotool", "key", "--delay", "50"};
+        argv.insert(argv.end(), keys.begin(), keys.end());
+        ASSERT_EQ(testsupport::runProgram(argv), 0);
+    }
+
+    testsupport::TempDir config;
+};
+
+TEST_F(SettingsProgram, EnterOnAListAppliesAndRewritesEveryValueInItsPlainForm) {
+    writeStore(untidyStore);
+    auto program = start({"-c"});
+    std::string window = waitForWindow(settingsTitle);
+    ASSERT_FALSE(window.empty()) << program->standardError();
+
+    testsupport::Child icon({"xprop", "-id", window, "_NET_WM_ICON"});
+    ASSERT_EQ(icon.wait(exitTimeout), 0);
+    EXPECT_NE(icon.standardOutput().find("Icon (32 x 32)"), std::string::npos) << "no big window icon";
+    EXPECT_NE(icon.standardOutput().find("Icon (16 x 16)"), std::string::npos) << "no small window icon";
+
+    // Two tabs from "Apply" put the focus on the motion list (empty: its stored index is outside it).
+    press(window, {"Tab", "Tab", "Return"});
+    ASSERT_EQ(program->wait(exitTimeout), 0) << program->standardError();
+
+    const StoreValues expected = {
+        {"pathToData", "/opt/quillomb data/"},
+        {"ReflectionTexture", "C:\\reflections\\sky \"blue\".bmp"},
+        {"Speed", "7"},
+        {"RotationType", "-1"},  // outside the list: shown empty, stored as no selection
+        {"WatchType", "1"},
+        {"isAnimated", "1"},
+        {"isReflected", "1"},
+        {"isAudioEnabled", "0"},
+        {"resolution", "10"},
+        {"LastRun", "<missing>"},
+    };
+    for (const auto& [name, text] : expected) EXPECT_EQ(stored(name), text) << name;
+}
+
+TEST_F(SettingsProgram, KeyboardChangesToAListTheSliderAndACheckBoxAreStoredExactly) {
+    writeStore(defaultStore);
+    auto program = start({"/C"});
+    std::string window = waitForWindow(settingsTitle);
+    ASSERT_FALSE(window.empty()) << program->standardError();
+    // "Apply" starts with the focus; the tab order then runs Cancel, motion list, speed slider,
+    // resolution list, sound check box.
+    press(window, {"Tab", "Tab", "Down", "Tab", "Right", "Right", "Tab", "Tab", "space", "Return"});
+    ASSERT_EQ(program->wait(exitTimeout), 0) << program->standardError();
+
+    const StoreValues expected = {
+        {"pathToData", "/opt/quillomb/"}, {"ReflectionTexture", ""}, {"Speed", "7"},
+        {"RotationType", "4"},            {"WatchType", "0"},        {"isAnimated", "1"},
+        {"isReflected", "0"},             {"isAudioEnabled", "0"},   {"resolution", "0"},
+    };
+    for (const auto& [name, text] : expected) EXPECT_EQ(stored(name), text) << name;
+}
+
+TEST_F(SettingsProgram, EscapeAfterTheAboutBoxLeavesTheStoreByteForByte) {
+    writeStore(untidyStore);
+    std::string before = testsupport::readFile(storePath());
+    auto program = start({"-c"});
+    std::string window = waitForWindow(settingsTitle);
+    ASSERT_FALSE(window.empty()) << program->standardError();
+
+    // Shift+Tab from "Apply" goes back through the watch model list and "Reflection" to "About".
+    press(window, {"shift+Tab", "shift+Tab", "shift+Tab", "Return"});
+    std::string about = waitForWindow("^About$");
+    ASSERT_FALSE(about.empty()) << "the About box did not open";
+    press(about, {"Return"});
+    for (int tries = 0; tries < 50 && windowShown("^About$"); ++tries) std::this_thread::sleep_for(100ms);
+    EXPECT_FALSE(windowShown("^About$")) << "OK did not end the About box";
+
+    press(window, {"Escape"});
+    ASSERT_EQ(program->wait(exitTimeout), 0) << program->standardError();
+    EXPECT_EQ(testsupport::readFile(storePath()), before);
+}
+
+TEST_F(SettingsProgram, WithoutTheStoreTheMessageAppearsAndNoDialog) {
+    auto program = start({"-c"});
+    std::string message = waitForWindow(messageTitle);
+    ASSERT_FALSE(message.empty()) << program->standardError();
+    EXPECT_FALSE(windowShown(settingsTitle));
+    press(message, {"Return"});
+    ASSERT_EQ(program->wait(exitTimeout), 0) << program->standardError();
+    EXPECT_FALSE(windowShown(settingsTitle));
+    EXPECT_FALSE(std::filesystem::exists(storePath())) << "the program must not create the store";
+}
+
+TEST_F(SettingsProgram, AnArgumentOtherThanCEndsWithoutAWindow) {
+    writeStore(defaultStore);
+    for (std::vector<std::string> arguments : {std::vector<std::string>{}, {"-s"}, {"x"}, {"--c"}}) {
+        std::vector<std::string> argv = {SETTINGS_EXE_PATH};
+        argv.insert(argv.end(), arguments.begin(), arguments.end());
+        std::string error;
+        EXPECT_EQ(testsupport::runProgram(argv, environment(), exitTimeout, &error), 0)
+            << (arguments.empty() ? "(none)" : arguments[0]) << ": " << error;
+    }
+}
+
+}  // namespace
