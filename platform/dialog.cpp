@@ -164,8 +164,32 @@ struct Dialog::Impl {
         return list != nullptr;
     }
 
+    // Up and Page Up move a slider towards its minimum, Down and Page Down towards its maximum,
+    // as a trackbar does; GTK would move a horizontal slider the other way.
+    bool moveSlider(int direction, bool page) {
+        GtkWidget* focus = gtk_window_get_focus(window);
+        if (!focus || !GTK_IS_SCALE(focus)) return false;
+        GtkAdjustment* adjustment = gtk_range_get_adjustment(GTK_RANGE(focus));
+        double amount = page ? gtk_adjustment_get_page_increment(adjustment)
+                             : gtk_adjustment_get_step_increment(adjustment);
+        gtk_range_set_value(GTK_RANGE(focus), gtk_adjustment_get_value(adjustment) + direction * amount);
+        return true;
+    }
+
     static gboolean keyPressed(GtkWidget*, GdkEventKey* event, Impl* self) {
         switch (event->keyval) {
+        case GDK_KEY_Up:
+        case GDK_KEY_KP_Up:
+            return self->moveSlider(-1, false);
+        case GDK_KEY_Down:
+        case GDK_KEY_KP_Down:
+            return self->moveSlider(+1, false);
+        case GDK_KEY_Page_Up:
+        case GDK_KEY_KP_Page_Up:
+            return self->moveSlider(-1, true);
+        case GDK_KEY_Page_Down:
+        case GDK_KEY_KP_Page_Down:
+            return self->moveSlider(+1, true);
         case GDK_KEY_Left:
         case GDK_KEY_KP_Left:
             return self->stepList(GTK_SCROLL_STEP_UP);

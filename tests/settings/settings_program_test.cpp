@@ -140,8 +140,8 @@ TEST_F(SettingsProgram, KeyboardChangesToAListTheSliderAndACheckBoxAreStoredExac
     std::string window = waitForWindow(settingsTitle);
     ASSERT_FALSE(window.empty()) << program->standardError();
     // "Apply" starts with the focus; the tab order then runs Cancel, motion list, speed slider,
-    // resolution list, sound check box.
-    press(window, {"Tab", "Tab", "Down", "Tab", "Right", "Right", "Tab", "Tab", "space", "Return"});
+    // resolution list, sound check box. Right and Down both move a trackbar up by one.
+    press(window, {"Tab", "Tab", "Down", "Tab", "Right", "Down", "Tab", "Tab", "space", "Return"});
     ASSERT_EQ(program->wait(exitTimeout), 0) << program->standardError();
 
     const StoreValues expected = {
