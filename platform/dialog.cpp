@@ -18,7 +18,8 @@ int horizontalPixels(int units) { return (units * horizontalPixelsTimes2 + 1) / 
 int verticalPixels(int units) { return (units * verticalPixelsTimes8 + 4) / 8; }
 
 // The dialog font (8 points) and control sizes close to the classic dialog controls, so that the
-// controls fit the places the dialog units give them. Scoped to our dialogs' windows.
+// controls fit the places the dialog units give them. Scoped to our dialogs' windows and the
+// opened lists of their drop-down lists.
 constexpr const char* templateStyle = R"css(
 window.dialog-template { font: 8pt "Liberation Sans", Sans; }
 window.dialog-template button { min-height: 0; min-width: 0; padding: 1px 4px; }
@@ -44,8 +45,9 @@ constexpr int sliderPagesPerRange = 5;
 GdkPixbuf* decodePng(PngImage image) {
     GdkPixbufLoader* loader = gdk_pixbuf_loader_new_with_type("png", nullptr);
     GdkPixbuf* pixbuf = nullptr;
-    if (gdk_pixbuf_loader_write(loader, image.bytes, image.size, nullptr) &&
-        gdk_pixbuf_loader_close(loader, nullptr)) {
+    bool written = gdk_pixbuf_loader_write(loader, image.bytes, image.size, nullptr);
+    bool closed = gdk_pixbuf_loader_close(loader, nullptr);  // also after a failed write
+    if (written && closed) {
         pixbuf = gdk_pixbuf_loader_get_pixbuf(loader);
         if (pixbuf) g_object_ref(pixbuf);
     }
@@ -216,6 +218,7 @@ struct Dialog::Impl {
 };
 
 Dialog::Dialog(const std::string& description, const std::string& windowId) : impl_(new Impl) {
+    initialiseDialogs();
     impl_->builder = gtk_builder_new_from_string(description.c_str(), static_cast<gssize>(description.size()));
     impl_->window = GTK_WINDOW(gtk_builder_get_object(impl_->builder, windowId.c_str()));
     gtk_style_context_add_class(gtk_widget_get_style_context(GTK_WIDGET(impl_->window)), templateStyleClass);
