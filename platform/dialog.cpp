@@ -1,5 +1,7 @@
 #include "platform/dialog.h"
 
+#include "platform/message_box.h"
+
 #include <gtk/gtk.h>
 
 #include <cmath>
@@ -71,7 +73,7 @@ bool isPushButton(GtkWidget* widget) {
 
 bool initialiseDialogs() {
     static const bool started = [] {
-        if (!gtk_init_check(nullptr, nullptr)) return false;
+        if (!startDialogToolkit()) return false;
         GtkCssProvider* style = gtk_css_provider_new();
         gtk_css_provider_load_from_data(style, templateStyle, -1, nullptr);
         gtk_style_context_add_provider_for_screen(gdk_screen_get_default(), GTK_STYLE_PROVIDER(style),

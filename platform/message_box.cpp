@@ -44,11 +44,6 @@ bool startGtk() {
     return started;
 }
 
-bool displayAvailable() {
-    static const bool started = startGtk();
-    return started;
-}
-
 GtkMessageType gtkMessageType(MessageIcon icon) {
     switch (icon) {
         case MessageIcon::Error: return GTK_MESSAGE_ERROR;
@@ -118,10 +113,15 @@ MessageAnswer runDialog(const std::string& text, const std::string& caption, Mes
 
 }  // namespace
 
+bool startDialogToolkit() {
+    static const bool started = startGtk();
+    return started;
+}
+
 MessageAnswer showMessageBox(const std::string& text, const std::string& caption, MessageIcon icon,
                              MessageButtons buttons) {
     if (messageRecorder()) return messageRecorder()(text, caption, icon, buttons);
-    if (!displayAvailable()) {
+    if (!startDialogToolkit()) {
         std::fprintf(stderr, "%s: %s\n", caption.c_str(), text.c_str());
         return defaultAnswer(buttons);
     }

@@ -9,6 +9,10 @@ enum class MessageIcon { Error, Warning, Information, Question };
 enum class MessageButtons { Ok, YesNo };
 enum class MessageAnswer { Ok, Yes, No };
 
+// Starts GTK once for message boxes and dialogs alike, keeping the program's own X error handlers
+// for its own connections; false when no display can be opened. Every GTK start goes through here.
+bool startDialogToolkit();
+
 // A modal dialog with the text, caption, icon and buttons; returns the button pressed. With no
 // display the text goes to standard error and the default answer (Ok, or Yes) is returned.
 MessageAnswer showMessageBox(const std::string& text, const std::string& caption,
