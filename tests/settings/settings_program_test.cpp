@@ -20,6 +20,7 @@ constexpr const char* settingsTitle = "^Settings. Quillomb 1.0$";
 constexpr const char* messageTitle = "^ERROR$";
 constexpr auto windowTimeout = 20s;
 constexpr auto exitTimeout = 10s;
+constexpr auto pollPeriod = 100ms;
 
 using StoreValues = std::vector<std::pair<std::string, std::string>>;
 
@@ -93,6 +94,15 @@ protected:
         return testsupport::runProgram({"xdotool", "search", "--onlyvisible", "--name", title}) == 0;
     }
 
+    // True once no visible window has the title, false if one still has it after the timeout.
+    static bool waitUntilGone(const std::string& title) {
+        for (auto waited = 0ms; waited < exitTimeout; waited += pollPeriod) {
+            if (!windowShown(title)) return true;
+            std::this_thread::sleep_for(pollPeriod);
+        }
+        return false;
+    }
+
     // Gives the window the keyboard focus and types the keys (xdotool key names).
     static void press(const std::string& window, const std::vector<std::string>& keys) {
         ASSERT_EQ(testsupport::runProgram({"xdotool", "windowfocus", "--sync", window}), 0);
@@ -164,8 +174,7 @@ TEST_F(SettingsProgram, EscapeAfterTheAboutBoxLeavesTheStoreByteForByte) {
     std::string about = waitForWindow("^About$");
     ASSERT_FALSE(about.empty()) << "the About box did not open";
     press(about, {"Return"});
-    for (int tries = 0; tries < 50 && windowShown("^About$"); ++tries) std::this_thread::sleep_for(100ms);
-    EXPECT_FALSE(windowShown("^About$")) << "OK did not end the About box";
+    EXPECT_TRUE(waitUntilGone("^About$")) << "OK did not end the About box";
 
     press(window, {"Escape"});
     ASSERT_EQ(program->wait(exitTimeout), 0) << program->standardError();
