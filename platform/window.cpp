@@ -17,7 +17,6 @@ namespace {
 
 std::map<std::string, WindowProcedure> windowClasses;
 std::vector<std::unique_ptr<WindowRecord>> windowRecords;
-std::vector<WindowHandle> windowHandles;
 
 // The server maps a window a moment after asking; focus and grabs need it on screen.
 constexpr auto mapWaitStep = std::chrono::milliseconds(5);
@@ -125,9 +124,8 @@ WindowHandle createWindow(const WindowRequest& request) {
         cleanup.failed();
         return nullptr;
     }
-    windowHandles.push_back(record.get());
     windowRecords.push_back(std::move(record));
-    return windowHandles.back();
+    return windowRecords.back().get();
 }
 
 bool destroyWindow(WindowHandle window) {
@@ -141,7 +139,6 @@ bool destroyWindow(WindowHandle window) {
         XFreeColormap(display, window->colormap);
         trap.failed();
     }
-    windowHandles.erase(std::find(windowHandles.begin(), windowHandles.end(), window));
     windowRecords.erase(std::find_if(windowRecords.begin(), windowRecords.end(),
                                      [window](const auto& record) { return record.get() == window; }));
     return true;
@@ -192,7 +189,7 @@ intptr_t defaultWindowProcedure(WindowHandle window, MessageKind kind, uintptr_t
 }
 
 ModalDialogScope::ModalDialogScope() {
-    for (WindowHandle window : windowHandles) {
+    for (WindowHandle window : x11::liveWindows()) {
         if (window->keyboardGrabbed) {
             XUngrabKeyboard(x11::display(), CurrentTime);
             XFlush(x11::display());
@@ -201,28 +198,33 @@ ModalDialogScope::ModalDialogScope() {
 }
 
 ModalDialogScope::~ModalDialogScope() {
-    for (WindowHandle window : windowHandles) {
+    for (WindowHandle window : x11::liveWindows()) {
         if (window->keyboardGrabbed) setForegroundWindow(window);
     }
 }
 
 namespace x11 {
 
-const std::vector<WindowHandle>& liveWindows() { return windowHandles; }
+std::vector<WindowHandle> liveWindows() {
+    std::vector<WindowHandle> windows;
+    for (const auto& record : windowRecords) windows.push_back(record.get());
+    return windows;
+}
 
 bool isLive(WindowHandle window) {
-    return window && std::find(windowHandles.begin(), windowHandles.end(), window) != windowHandles.end();
+    const auto windows = liveWindows();
+    return window && std::find(windows.begin(), windows.end(), window) != windows.end();
 }
 
 WindowHandle windowWithXId(::Window xWindow) {
-    for (WindowHandle window : windowHandles) {
+    for (WindowHandle window : liveWindows()) {
         if (window->xWindow == xWindow) return window;
     }
     return nullptr;
 }
 
 WindowHandle windowWithParent(::Window parent) {
-    for (WindowHandle window : windowHandles) {
+    for (WindowHandle window : liveWindows()) {
         if (window->parent == parent) return window;
     }
     return nullptr;

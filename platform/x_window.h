@@ -26,7 +26,7 @@ struct WindowRecord {
 namespace x11 {
 
 // Live windows, oldest first.
-const std::vector<WindowHandle>& liveWindows();
+std::vector<WindowHandle> liveWindows();
 bool isLive(WindowHandle window);
 
 // The window of ours that is this X window, or whose preview parent it is; null if none.
