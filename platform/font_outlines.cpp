@@ -17,9 +17,10 @@
 namespace platform {
 namespace {
 
-// Largest chord distance when the caller asks for the default (0): fine enough that the round
-// digits of a date show no facets at full-screen size.
-constexpr double defaultDeviationEm = 0.002;
+// Largest chord distance when the caller asks for the default (0): a third of a pixel for a
+// date one em across 60 pixels, so its round digits show no facets, at half the triangles
+// (and half the build time) of a finer cut.
+constexpr double defaultDeviationEm = 0.005;
 constexpr int maxCurveSegments = 64;
 
 // Windows-1252 codes 0x80 to 0x9F as Unicode; 0 marks the five unassigned codes.
@@ -248,14 +249,15 @@ bool findFontFile(const char* family, bool bold, std::string& path, int& faceInd
     return found;
 }
 
+// The solid goes into the list as one array draw: the list keeps the vertices, not the arrays,
+// and compiling one draw is far quicker than compiling two calls per vertex.
 void compileGlyph(const GlyphSolid& solid, uint32_t list) {
     glNewList(list, GL_COMPILE);
-    glBegin(GL_TRIANGLES);
-    for (const SolidVertex& v : solid.triangles) {
-        glNormal3fv(v.normal);
-        glVertex3fv(v.position);
+    if (!solid.triangles.empty()) {
+        glVertexPointer(3, GL_FLOAT, sizeof(SolidVertex), solid.triangles[0].position);
+        glNormalPointer(GL_FLOAT, sizeof(SolidVertex), solid.triangles[0].normal);
+        glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(solid.triangles.size()));
     }
-    glEnd();
     glTranslatef(solid.metrics.cellIncX, solid.metrics.cellIncY, 0.0f);
     glEndList();
 }
@@ -321,12 +323,17 @@ bool buildOutlineGlyphs(const OutlineGlyphRequest& request, GlyphMetrics* metric
     if (!face.isOpen()) {
         return false;
     }
+    // The arrays are client state, not list state: switch them on only while compiling.
+    glPushClientAttrib(GL_CLIENT_VERTEX_ARRAY_BIT);
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glEnableClientState(GL_NORMAL_ARRAY);
     for (uint32_t i = 0; i < request.count; ++i) {
         GlyphSolid solid = face.glyphSolid(request.firstCode + i, request.chordalDeviation,
                                            request.extrusion);
         metrics[i] = solid.metrics;
         compileGlyph(solid, request.listBase + i);
     }
+    glPopClientAttrib();
     return true;
 }
 

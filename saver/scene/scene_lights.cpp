@@ -1,14 +1,10 @@
 #include "saver/scene/scene_lights.h"
 
-#include "saver/scene/cyclic_step.h"
-
 #include <GL/gl.h>
 
 #include <cmath>
 
 namespace {
-
-constexpr double swingRadiansPerFrame = 0.01;
 
 void setPosition(float position[4], float x, float y, float z) {
     position[0] = x;
@@ -34,10 +30,6 @@ void placeLights(SceneLights& lights, int32_t watchType) {
     advanceLightPhase(lights);
 }
 
-void advanceLightPhase(SceneLights& lights) {
-    lights.lightPhase =
-        advanceCyclic(lights.lightPhase, swingRadiansPerFrame * lights.lightSpeed, twoPi);
-}
 
 void updateLights(SceneLights& lights, int32_t watchType) {
     placeLights(lights, watchType);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "saver/scene/cyclic_step.h"
+
 #include <cstdint>
 
 // The two directional lights of the scene: a fixed one and one that swings slowly to and fro.
@@ -17,7 +19,11 @@ struct SceneLights {
 // the swing; no GL.
 void placeLights(SceneLights& lights, int32_t watchType);
 // One frame's step of the swing.
-void advanceLightPhase(SceneLights& lights);
+inline void advanceLightPhase(SceneLights& lights) {
+    constexpr double swingRadiansPerFrame = 0.01;
+    lights.lightPhase =
+        advanceCyclic(lights.lightPhase, swingRadiansPerFrame * lights.lightSpeed, twoPi);
+}
 
 // Sets GL lights 0 and 1 for this frame and advances the swing. The modelview matrix must hold
 // only the camera, so that the lights stay fixed in the scene.

@@ -1,20 +1,12 @@
 #include "saver/scene/watch_motion.h"
 
-#include "saver/scene/cyclic_step.h"
-
 #include <cmath>
 
 namespace {
 
-enum MotionType : uint8_t { NoMotion = 0, Spin = 1, Tumble = 2, SeeSaw = 3 };
-enum ScaleMode : uint8_t { FixedEnlargement = 0, Pulse = 1 };
-enum DriftMode : uint8_t { DriftX = 1, DriftDiagonal = 2 };
-
 constexpr float restTiltDegrees = 10.0f;
 constexpr float seeSawTiltDegrees = 25.0f;
 constexpr double swayDegrees = 20.0;
-constexpr double spinDegreesPerFrame = 0.5;
-constexpr double phaseRadiansPerFrame = 0.01;
 constexpr float fixedEnlargement = 1.1f;
 constexpr double diagonalDivisor = 1.5;
 
@@ -29,9 +21,6 @@ MatrixStep translate(float x, float y, float z) {
 }
 
 float swayAngle(double wave) { return static_cast<float>(swayDegrees * wave); }
-
-bool swings(uint8_t type) { return type == Tumble || type == SeeSaw; }
-bool drifts(uint8_t mode) { return mode == DriftX || mode == DriftDiagonal; }
 
 }  // namespace
 
@@ -77,22 +66,6 @@ WatchMotion::FrameSteps WatchMotion::frameSteps(int32_t watchType) const {
         add(translate(share, 0, share));
     }
     return frame;
-}
-
-void WatchMotion::advance() {
-    double phaseStep = phaseRadiansPerFrame * speed;
-    if (motionType == Spin) {
-        spinAngle = advanceCyclic(spinAngle, spinDegreesPerFrame * speed, degreesPerTurn);
-    }
-    if (swings(motionType)) {
-        swayPhase = advanceCyclic(swayPhase, phaseStep, twoPi);
-    }
-    if (scaleMode == Pulse) {
-        pulsePhase = advanceCyclic(pulsePhase, phaseStep, twoPi);
-    }
-    if (drifts(driftMode)) {
-        driftPhase = advanceCyclic(driftPhase, phaseStep, twoPi);
-    }
 }
 
 void WatchMotion::applyMotion(int32_t watchType) {

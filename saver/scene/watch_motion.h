@@ -1,5 +1,6 @@
 #pragma once
 
+#include "saver/scene/cyclic_step.h"
 #include "saver/scene/matrix_step.h"
 
 #include <cstdint>
@@ -8,6 +9,10 @@
 // multiplied onto the modelview matrix once per frame between the camera and the watch.
 class WatchMotion {
 public:
+    enum MotionType : uint8_t { NoMotion = 0, Spin = 1, Tumble = 2, SeeSaw = 3 };
+    enum ScaleMode : uint8_t { FixedEnlargement = 0, Pulse = 1 };
+    enum DriftMode : uint8_t { DriftX = 1, DriftDiagonal = 2 };
+
     // The matrix steps of one frame, in the order they are multiplied on.
     struct FrameSteps {
         static constexpr int maxSteps = 5;
@@ -29,8 +34,23 @@ public:
 
     // What applyMotion multiplies on, without touching GL or the phases.
     FrameSteps frameSteps(int32_t watchType) const;
-    // The per-frame advance of every phase that applyMotion does after its steps.
-    void advance();
+
+    // The per-frame advance of every phase in use, done by applyMotion after its steps.
+    void advance() {
+        double phaseStep = phaseRadiansPerFrame * speed;
+        if (motionType == Spin) {
+            spinAngle = advanceCyclic(spinAngle, spinDegreesPerFrame * speed, degreesPerTurn);
+        }
+        if (motionType == Tumble || motionType == SeeSaw) {
+            swayPhase = advanceCyclic(swayPhase, phaseStep, twoPi);
+        }
+        if (scaleMode == Pulse) {
+            pulsePhase = advanceCyclic(pulsePhase, phaseStep, twoPi);
+        }
+        if (driftMode == DriftX || driftMode == DriftDiagonal) {
+            driftPhase = advanceCyclic(driftPhase, phaseStep, twoPi);
+        }
+    }
 
     // Angles in degrees and phases in radians, held within one turn (see cyclic_step.h).
     double spinAngle = 0;
@@ -41,4 +61,8 @@ public:
     uint8_t driftMode = 0;
     double driftPhase = 0.008;
     double swayPhase = 0;
+
+private:
+    static constexpr double spinDegreesPerFrame = 0.5;
+    static constexpr double phaseRadiansPerFrame = 0.01;
 };

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <vector>
 
 namespace {
@@ -15,10 +16,11 @@ namespace {
 // puts it. Grown as 32-bit floats, the gears would stop after 4.7 hours and the phases would
 // move in visibly uneven steps long before.
 TEST(LongRun, ThirtyDaysAt1000FpsKeepEveryStep) {
-    const uint64_t frames = 30ull * 24 * 3600 * 1000;
+    const uint64_t thirtyDays = 30ull * 24 * 3600 * 1000;
+    const int checkedFrames = 100000;
     WatchMotion spin, seeSaw;
     for (WatchMotion* motion : {&spin, &seeSaw}) {
-        motion->setMotionType(motion == &spin ? 1 : 3);
+        motion->setMotionType(motion == &spin ? WatchMotion::Spin : WatchMotion::SeeSaw);
         motion->setMotionSpeed(5);
         motion->setScaleMode(1);
         motion->setDriftMode(2);
@@ -26,58 +28,65 @@ TEST(LongRun, ThirtyDaysAt1000FpsKeepEveryStep) {
     SceneLights lights;
     float frameAngle = 0;
     BalanceState balance;
-    const double spinStep = 2.5, phaseStep = 0.05, lightStep = 0.01;
-
-    for (uint64_t frame = 0; frame < frames; ++frame) {
+    auto advance = [&] {
         spin.advance();
         seeSaw.advance();
         advanceLightPhase(lights);
         frameAngle = advanceFrameCounter(frameAngle);
         advanceBalance(balance);
+    };
+    for (uint64_t frame = 0; frame < thirtyDays; ++frame) {
+        advance();
     }
 
-    // After that each still moves by its whole step every frame.
-    auto stepError = [](double before, double after, double step, double period) {
-        double moved = after - before;
-        return std::fabs((moved < 0 ? moved + period : moved) - step);
+    // A value held in [0, period) that should move by `step` on every frame.
+    struct Cyclic {
+        const char* name;
+        const double& value;
+        double start, step, period;
     };
-    const int checkedFrames = 100000;
-    double worstSpin = 0, worstSway = 0, worstLight = 0;
+    const Cyclic cyclic[] = {
+        {"spin", spin.spinAngle, 0, 2.5, 360},
+        {"sway", seeSaw.swayPhase, 0, 0.05, 2 * M_PI},
+        {"pulse", seeSaw.pulsePhase, 0, 0.05, 2 * M_PI},
+        {"drift", seeSaw.driftPhase, 0.008, 0.05, 2 * M_PI},
+        {"light", lights.lightPhase, 0, 0.01, 2 * M_PI},
+    };
+    const size_t count = std::size(cyclic);
+    std::vector<double> worst(count, 0.0), before(count);
     for (int frame = 0; frame < checkedFrames; ++frame) {
-        double spinBefore = spin.spinAngle, swayBefore = seeSaw.swayPhase;
-        double lightBefore = lights.lightPhase;
-        float frameBefore = frameAngle, balanceBefore = balance.balanceAngle;
-        spin.advance();
-        seeSaw.advance();
-        advanceLightPhase(lights);
-        frameAngle = advanceFrameCounter(frameAngle);
-        advanceBalance(balance);
-        worstSpin = std::max(worstSpin, stepError(spinBefore, spin.spinAngle, spinStep, 360));
-        worstSway = std::max(worstSway, stepError(swayBefore, seeSaw.swayPhase, phaseStep, 2 * M_PI));
-        worstLight = std::max(worstLight, stepError(lightBefore, lights.lightPhase, lightStep, 2 * M_PI));
-        ASSERT_EQ(stepError(frameBefore, frameAngle, 1, 2160), 0) << frameBefore;
+        for (size_t i = 0; i < count; ++i) before[i] = cyclic[i].value;
+        float balanceBefore = balance.balanceAngle;
+        advance();
+        for (size_t i = 0; i < count; ++i) {
+            double moved = cyclic[i].value - before[i];
+            if (moved < 0) moved += cyclic[i].period;
+            worst[i] = std::max(worst[i], std::fabs(moved - cyclic[i].step));
+        }
         ASSERT_EQ(std::fabs(balance.balanceAngle - balanceBefore), 1.0f);
     }
-    EXPECT_LT(worstSpin, 1e-9);
-    EXPECT_LT(worstSway, 1e-9);
-    EXPECT_LT(worstLight, 1e-9);
 
-    // And each stands where the exact count of steps puts it.
-    const uint64_t total = frames + checkedFrames;
+    const uint64_t total = thirtyDays + checkedFrames;
+    for (size_t i = 0; i < count; ++i) {
+        const Cyclic& v = cyclic[i];
+        EXPECT_LT(worst[i], 1e-9) << v.name;
+        double exact = std::fmod(v.start + std::fmod(static_cast<double>(total) * v.step, v.period), v.period);
+        EXPECT_NEAR(v.value, exact, 1e-3) << v.name;
+        EXPECT_GE(v.value, 0) << v.name;
+        EXPECT_LT(v.value, v.period) << v.name;
+    }
+    // Every gear turns a whole number of turns in 2160 frames, so the reduced count shows each
+    // gear where the unreduced count would.
     EXPECT_EQ(frameAngle, static_cast<float>(total % 2160));
-    auto expected = [total](double start, double step, double period) {
-        return std::fmod(start + std::fmod(static_cast<double>(total) * step, period), period);
-    };
-    EXPECT_NEAR(spin.spinAngle, expected(0, spinStep, 360), 1e-3);
-    EXPECT_NEAR(seeSaw.swayPhase, expected(0, phaseStep, 2 * M_PI), 1e-3);
-    EXPECT_NEAR(seeSaw.pulsePhase, expected(0, phaseStep, 2 * M_PI), 1e-3);
-    EXPECT_NEAR(seeSaw.driftPhase, expected(0.008, phaseStep, 2 * M_PI), 1e-3);
-    EXPECT_NEAR(lights.lightPhase, expected(0, lightStep, 2 * M_PI), 1e-3);
+    for (double rate : {10.0, 20.0, 12.0, 2.0, 0.5, 1.0 / 3, 1.0, 42.0, 5.0, 9.0, 3.0}) {
+        double shown = std::fmod(rate * frameAngle, 360.0);
+        double exact = std::fmod(rate * static_cast<double>(total), 360.0);
+        EXPECT_NEAR(std::remainder(shown - exact, 360.0), 0, 1e-6) << "rate " << rate;
+    }
     // The balance runs 1, 2, ..., 81, 80, ..., -51, -50, ...: a triangle wave of 264 frames
     // that starts 51 frames after its lowest point.
     int phase = static_cast<int>((total + 51) % 264);
-    float expectedBalance = phase <= 132 ? -51.0f + phase : 81.0f - (phase - 132);
-    EXPECT_EQ(balance.balanceAngle, expectedBalance);
+    EXPECT_EQ(balance.balanceAngle, phase <= 132 ? -51.0f + phase : 81.0f - (phase - 132));
 }
 
 TEST(LongRun, BalanceSwingsBetweenMinus51And81) {

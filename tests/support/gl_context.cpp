@@ -7,6 +7,16 @@
 #include <stdexcept>
 
 namespace testsupport {
+namespace {
+
+// One connection for the whole test program, never closed: closing the last one unloads the GL
+// driver, and the leak checker could then no longer name the driver's own caches.
+Display* sharedDisplay() {
+    static Display* display = XOpenDisplay(requireXServer().c_str());
+    return display;
+}
+
+}  // namespace
 
 struct OffscreenGlContext::Handles {
     Display* display = nullptr;
@@ -15,9 +25,8 @@ struct OffscreenGlContext::Handles {
 };
 
 OffscreenGlContext::OffscreenGlContext(int width, int height) : handles_(std::make_unique<Handles>()) {
-    const std::string& name = requireXServer();
-    handles_->display = XOpenDisplay(name.c_str());
-    if (!handles_->display) throw std::runtime_error("cannot open " + name);
+    handles_->display = sharedDisplay();
+    if (!handles_->display) throw std::runtime_error("cannot open " + requireXServer());
     const int attributes[] = {GLX_DRAWABLE_TYPE, GLX_PBUFFER_BIT, GLX_RENDER_TYPE, GLX_RGBA_BIT,
                               GLX_RED_SIZE, 8, GLX_GREEN_SIZE, 8, GLX_BLUE_SIZE, 8,
                               GLX_DEPTH_SIZE, 16, None};
@@ -39,7 +48,6 @@ OffscreenGlContext::~OffscreenGlContext() {
     glXMakeContextCurrent(handles_->display, None, None, nullptr);
     glXDestroyContext(handles_->display, handles_->context);
     glXDestroyPbuffer(handles_->display, handles_->pbuffer);
-    XCloseDisplay(handles_->display);
 }
 
 }  // namespace testsupport

@@ -1,0 +1,48 @@
+#!/usr/bin/env bash
+# Runs the scene benchmark on a private Xvfb of 1024 x 768: the start-up stages and frame rates
+# of both models against the bare loop, then the real program's start up to its first swapped
+# frame. Usage: bench/run_frame_bench.sh [BUILD_DIR] [SECONDS]
+set -euo pipefail
+build="$(cd "${1:-$(dirname "$0")/../build/release}" && pwd)"
+seconds="${2:-5}"
+cmake --build "$build" -j2 --target frame_bench first_swap_probe Quillomb >/dev/null
+
+exec 3< <(Xvfb -displayfd 1 -screen 0 1024x768x24 -nolisten tcp -noreset 2>/dev/null)
+xvfb_pid=$!
+read -r display <&3
+export DISPLAY=":$display"
+config="$(mktemp -d)"
+trap 'kill "$xvfb_pid" 2>/dev/null; rm -rf "$config"' EXIT
+
+for model in 0 1; do
+    "$build/bench/frame_bench" "$model" "$seconds"
+    echo
+done
+
+mkdir -p "$config/quillomb"
+for model in 0 1; do
+    cat > "$config/quillomb/user.reg" <<REG
+REGEDIT4
+
+[HKEY_CURRENT_USER\\software\\Zentavo\\Quillomb1.0]
+"pathToData"="$build/assets/"
+"WatchType"="$model"
+"isAudioEnabled"="1"
+"resolution"="0"
+REG
+    for run in 1 2 3; do
+        /usr/bin/python3 - "$build/saver/Quillomb.scr" "$build/bench/libfirst_swap_probe.so" "$config" "$model" <<'PY'
+import os, signal, subprocess, sys, time
+program, probe, config, model = sys.argv[1:5]
+env = dict(os.environ, LD_PRELOAD=probe, XDG_CONFIG_HOME=config, SDL_AUDIODRIVER="dummy",
+           QUILLOMB_PROBE_START=str(time.monotonic_ns()))
+child = subprocess.Popen([program, "/s"], env=env, stderr=subprocess.PIPE, text=True)
+for line in child.stderr:
+    if line.startswith("first frame swapped"):
+        print("model", model + ":", line.strip())
+        break
+child.send_signal(signal.SIGTERM)
+child.wait(timeout=10)
+PY
+    done
+done
