@@ -98,6 +98,23 @@ void storeText(platform::RegistryChange& change, const char* name, const char* t
     change.setValue(settingsKeyPath, name, std::move(value));
 }
 
+void storeNumber(platform::RegistryChange& change, const char* name, int32_t number) {
+    TextBuffer buffer = {};
+    std::snprintf(buffer, sizeof buffer, "%d", static_cast<int>(number));
+    storeText(change, name, buffer);
+}
+
+// Stores the nine values in write order; with `onlyMissing`, values already there are kept.
+void storeValues(platform::RegistryChange& change, const Settings& settings, bool onlyMissing) {
+    auto wanted = [&](const char* name) { return !onlyMissing || !change.query(settingsKeyPath, name); };
+    for (const TextValue& value : textsInWriteOrder) {
+        if (wanted(value.name)) storeText(change, value.name, settings.*value.field);
+    }
+    for (const NumberValue& value : numbersInWriteOrder) {
+        if (wanted(value.name)) storeNumber(change, value.name, settings.*value.field);
+    }
+}
+
 }  // namespace
 
 bool readFromRegistry(Settings& settings) {
@@ -123,16 +140,18 @@ bool writeToRegistry(const Settings& settings) {
         showRegistryError();
         return false;
     }
-    for (const TextValue& value : textsInWriteOrder) storeText(change, value.name, settings.*value.field);
-    for (const NumberValue& value : numbersInWriteOrder) {
-        TextBuffer buffer = {};
-        std::snprintf(buffer, sizeof buffer, "%d", static_cast<int>(settings.*value.field));
-        storeText(change, value.name, buffer);
-    }
+    storeValues(change, settings, false);
     // The whole change reaches the file here; a store that cannot be written is a failure.
     if (!change.commit()) {
         showRegistryError();
         return false;
     }
     return true;
+}
+
+bool addMissingToRegistry(const Settings& settings) {
+    platform::RegistryChange change;
+    if (!change.createKey(settingsKeyPath)) return false;
+    storeValues(change, settings, true);
+    return change.commit();
 }

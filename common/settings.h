@@ -29,3 +29,8 @@ bool readFromRegistry(Settings& settings);
 // Replaces the settings key with the nine stored values; on failure shows the message and
 // returns false.
 bool writeToRegistry(const Settings& settings);
+
+// The installation step: adds to the settings key, creating it if need be, every stored value it
+// lacks, taken from `settings`; values already there are kept. Shows no message; false when the
+// store cannot be written.
+bool addMissingToRegistry(const Settings& settings);

@@ -1,1 +1,74 @@
-int main() { return 0; }
+#include "saver/runtime/clock_sampling.h"
+#include "saver/runtime/command_line.h"
+#include "saver/runtime/display_modes.h"
+#include "saver/runtime/runtime_state.h"
+#include "saver/runtime/settings_program.h"
+#include "saver/runtime/tick_sound.h"
+#include "saver/runtime/watch_model_loading.h"
+
+#include <cstdint>
+#include <string>
+
+namespace {
+
+constexpr int configureExitCode = 1;
+constexpr int failedStartExitCode = 0;
+constexpr uint8_t motionScaleMode = 1;  // the same in every run
+constexpr uint8_t motionDriftMode = 2;
+
+// The command-line text without the program name, as the system hands it to a screensaver.
+std::string commandLineText(int argc, char** argv) {
+    std::string text;
+    for (int i = 1; i < argc; ++i) {
+        if (i > 1) text += ' ';
+        text += argv[i];
+    }
+    return text;
+}
+
+void configureMotion(RuntimeState& state) {
+    const Settings& settings = state.settingsRecord;
+    state.motion.setMotionType(static_cast<uint8_t>(settings.RotationType & 0xff));
+    state.motion.setMotionSpeed(static_cast<float>(settings.Speed));
+    state.motion.setScaleMode(motionScaleMode);
+    state.motion.setDriftMode(motionDriftMode);
+}
+
+// Start-up steps 10 to 13, once the GL window is open.
+void prepareRun(RuntimeState& state) {
+    startTickSound(state);
+    sampleLocalClock(state);
+    configureMotion(state);
+}
+
+void shutDown(RuntimeState& state) {
+    stopAllSounds();
+    freeResourceModule(state);
+    state.dateFont.reset();
+}
+
+// Every run mode but Configure: model, window, run, shutdown.
+int runWatch(RuntimeState& state) {
+    if (!loadWatchModel(state)) return failedStartExitCode;
+    state.fullscreen = state.runMode == RunMode::Saver;
+    [[maybe_unused]] const DisplayMode mode = displayModeFor(state.settingsRecord.resolution);
+    // Step 9, the GL window titled " " in `mode`, opens here; the date font follows it.
+    prepareRun(state);
+    // The main loop runs here, and the GL window closes after shutDown.
+    shutDown(state);
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    RuntimeState& state = runtimeState();
+    // A failed read has shown its message; the run goes on with what the reader left.
+    readFromRegistry(state.settingsRecord);
+    state.runMode = parseCommandLine(commandLineText(argc, argv).c_str(), state.previewParent);
+    if (state.runMode == RunMode::Configure) {
+        startSettingsProgram(state.settingsRecord);  // a failed start is not reported
+        return configureExitCode;
+    }
+    return runWatch(state);
+}

@@ -1,0 +1,131 @@
+#include "platform/registry.h"
+#include "tests/support/process.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
+
+namespace {
+
+constexpr const char* keyPath = "software\\Zentavo\\Quillomb1.0";
+constexpr int configureExitCode = 1;
+constexpr const char* registryMessage = "ERROR: Error accessing to registry. Please reinstall application\n";
+
+// A temporary home for the store and the data folder; the screensaver runs without a display,
+// so that any message goes to standard error.
+class ConfigureRun : public ::testing::Test {
+protected:
+    void SetUp() override { setenv("XDG_CONFIG_HOME", config.path().c_str(), 1); }
+    void TearDown() override { unsetenv("XDG_CONFIG_HOME"); }
+
+    void storeSettings(const std::string& pathToData, bool withResolution = true) {
+        platform::RegistryChange change;
+        change.createKey(keyPath);
+        auto text = [](const std::string& s) {
+            platform::RegistryValue value{platform::registryText, {s.begin(), s.end()}};
+            value.bytes.push_back(0);
+            return value;
+        };
+        change.setValue(keyPath, "pathToData", text(pathToData));
+        if (withResolution) change.setValue(keyPath, "resolution", text("0"));
+        ASSERT_TRUE(change.commit());
+    }
+
+    // A settings.exe that writes its arguments, one a line, to argv.txt beside itself.
+    static void makeRecordingProgram(const std::string& folder) {
+        std::filesystem::create_directories(folder);
+        std::string program = folder + "settings.exe";
+        testsupport::writeFile(program, "#!/bin/sh\nprintf '%s\\n' \"$@\" > \"$(dirname \"$0\")/argv.txt\"\n");
+        chmod(program.c_str(), 0755);
+    }
+
+    int runSaver(const std::vector<std::string>& arguments, std::string* standardError = nullptr) {
+        std::vector<std::string> argv{QUILLOMB_SCR_PATH};
+        argv.insert(argv.end(), arguments.begin(), arguments.end());
+        return testsupport::runProgram(argv, {{{"XDG_CONFIG_HOME", config.path()}}, {"DISPLAY"}},
+                                       std::chrono::seconds(30), standardError);
+    }
+
+    static std::string waitForFile(const std::string& path, const std::string& expected = {}) {
+        for (int i = 0; i < 500; ++i) {
+            std::string text = access(path.c_str(), F_OK) == 0 ? testsupport::readFile(path) : "";
+            if (!text.empty() && (expected.empty() || text == expected)) return text;
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        return access(path.c_str(), F_OK) == 0 ? testsupport::readFile(path) : "<never written>";
+    }
+
+    testsupport::TempDir config;
+    testsupport::TempDir data;
+};
+
+TEST_F(ConfigureRun, EveryConfigureCommandLineStartsTheSettingsProgramWithMinusC) {
+    const std::string folder = data.path() + "/data folder/";
+    makeRecordingProgram(folder);
+    storeSettings(folder);
+    const std::vector<std::vector<std::string>> commandLines = {{}, {"s"}, {"/c"}, {"-C:4711"}, {"/c", "4711"}};
+    for (const auto& arguments : commandLines) {
+        std::string label = arguments.empty() ? "(none)" : arguments[0];
+        std::filesystem::remove(folder + "argv.txt");
+        EXPECT_EQ(runSaver(arguments), configureExitCode) << label;
+        EXPECT_EQ(waitForFile(folder + "argv.txt"), "-c\n") << label;
+    }
+}
+
+TEST_F(ConfigureRun, TheRealSettingsProgramStartsFromTheDataFolder) {
+    // Without `resolution` both programs fail their read, each with the message on standard
+    // error: the second message comes from the settings program that the screensaver started.
+    const std::string folder = data.path() + "/";
+    std::filesystem::copy_file(SETTINGS_EXE_PATH, folder + "settings.exe");
+    storeSettings(folder, false);
+    testsupport::Child saver({QUILLOMB_SCR_PATH, "/c"}, {{{"XDG_CONFIG_HOME", config.path()}}, {"DISPLAY"}});
+    EXPECT_EQ(saver.wait(std::chrono::seconds(30)), configureExitCode);
+    std::string messages;
+    for (int i = 0; i < 500 && messages != std::string(registryMessage) + registryMessage; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        messages = saver.standardError();
+    }
+    EXPECT_EQ(messages, std::string(registryMessage) + registryMessage);
+}
+
+TEST_F(ConfigureRun, AShellInTheDataPathRunsNothing) {
+    const std::string folder = data.path() + "/x;touch m1;$(touch m2)`touch m3`|touch m4 \"q\"'/";
+    makeRecordingProgram(folder);
+    storeSettings(folder);
+    std::string previousFolder = std::filesystem::current_path();
+    std::filesystem::current_path(data.path());  // where a shell would leave its markers
+    EXPECT_EQ(runSaver({"/c"}), configureExitCode);
+    EXPECT_EQ(waitForFile(folder + "argv.txt"), "-c\n");
+    std::filesystem::current_path(previousFolder);
+    for (const char* marker : {"m1", "m2", "m3", "m4"}) {
+        EXPECT_FALSE(std::filesystem::exists(data.path() + "/" + marker)) << marker;
+    }
+}
+
+// The command line "pathToData" + "settings.exe -c" must fit 256 bytes with its NUL: a data
+// path of 240 characters still starts the program, one of 241 starts nothing.
+TEST_F(ConfigureRun, ADataPathTooLongForTheCommandLineStartsNothing) {
+    for (size_t length : {240u, 241u}) {
+        std::string folder = data.path() + "/" + std::to_string(length) + "/";
+        while (folder.size() < length) {
+            size_t part = std::min<size_t>(100, length - folder.size() - 1);
+            folder += std::string(std::max<size_t>(part, 1), 'd') + "/";
+        }
+        ASSERT_EQ(folder.size(), length);
+        makeRecordingProgram(folder);
+        storeSettings(folder);
+        EXPECT_EQ(runSaver({"/c"}), configureExitCode);
+        if (length == 240) {
+            EXPECT_EQ(waitForFile(folder + "argv.txt"), "-c\n");
+        } else {
+            std::this_thread::sleep_for(std::chrono::milliseconds(500));
+            EXPECT_FALSE(std::filesystem::exists(folder + "argv.txt"));
+        }
+    }
+}
+
+}  // namespace
