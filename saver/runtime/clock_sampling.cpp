@@ -30,10 +30,3 @@ void setHandsFromLocalTime(const std::tm& localTime, RuntimeState& state) {
     std::memset(state.dateText, 0, sizeof state.dateText);
     std::snprintf(state.dateText, sizeof state.dateText, "%d", localTime.tm_mday);
 }
-
-void sampleLocalClock(RuntimeState& state) {
-    std::time_t now = std::time(nullptr);
-    std::tm localTime {};
-    localtime_r(&now, &localTime);
-    setHandsFromLocalTime(localTime, state);
-}

@@ -7,6 +7,3 @@
 // Sets the four hand angles and `dateText` from a broken-down local time, for the run's
 // `WatchType`. Seconds do not enter the minute and hour angles.
 void setHandsFromLocalTime(const std::tm& localTime, RuntimeState& state);
-
-// Reads the local time once and samples it.
-void sampleLocalClock(RuntimeState& state);

@@ -1,11 +1,10 @@
 #include "saver/runtime/hand_clock.h"
 
 #include "platform/clock.h"
+#include "saver/runtime/clock_sampling.h"
 #include "saver/runtime/runtime_state.h"
 
-#include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <ctime>
 
 namespace {
@@ -58,13 +57,7 @@ void setClockReader(ClockReader reader) { clockReader = reader ? reader : system
 
 void sampleClock(RuntimeState& state, const ClockReading& now) {
     const std::tm local = localTime(now.wallMs);
-    const float s = float(local.tm_sec), m = float(local.tm_min), h = float(local.tm_hour);
-    state.secondAngle = 6.0f * s;
-    state.minuteAngle = 6.0f * m;
-    state.hourAngle = state.settingsRecord.WatchType == 1 ? 30.0f * h + 0.5f * m : 15.0f * h + 0.25f * m;
-    state.subHourAngle = 30.0f * h + 0.5f * m;
-    std::memset(state.dateText, 0, sizeof state.dateText);
-    std::snprintf(state.dateText, sizeof state.dateText, "%d", local.tm_mday);
+    setHandsFromLocalTime(local, state);
 
     state.handSample = HandSample{now, int64_t(local.tm_gmtoff) * millisecondsPerSecond, local.tm_mday,
                                   state.secondAngle, state.minuteAngle, state.hourAngle, state.subHourAngle};

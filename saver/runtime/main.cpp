@@ -1,18 +1,24 @@
-#include "saver/runtime/clock_sampling.h"
 #include "saver/runtime/command_line.h"
 #include "saver/runtime/display_modes.h"
+#include "saver/runtime/gl_window.h"
+#include "saver/runtime/hand_clock.h"
+#include "saver/runtime/main_loop.h"
 #include "saver/runtime/runtime_state.h"
 #include "saver/runtime/settings_program.h"
 #include "saver/runtime/tick_sound.h"
 #include "saver/runtime/watch_model_loading.h"
+#include "saver/scene/outline_font.h"
+#include "saver/scene/scene_frame.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 namespace {
 
 constexpr int configureExitCode = 1;
 constexpr int failedStartExitCode = 0;
+constexpr const char* windowTitle = " ";
 constexpr uint8_t motionScaleMode = 1;  // the same in every run
 constexpr uint8_t motionDriftMode = 2;
 
@@ -34,29 +40,33 @@ void configureMotion(RuntimeState& state) {
     state.motion.setDriftMode(motionDriftMode);
 }
 
-// Start-up steps 10 to 13, once the GL window is open.
+// Start-up steps 10 to 13, once the GL context is current.
 void prepareRun(RuntimeState& state) {
+    state.dateFont = std::make_unique<OutlineFont>();
+    state.dateFont->buildFont();
     startTickSound(state);
-    sampleLocalClock(state);
+    sampleClock(state, readClocks());
     configureMotion(state);
 }
 
+// The font's display lists go while their context is still current, before the window closes.
 void shutDown(RuntimeState& state) {
     stopAllSounds();
     freeResourceModule(state);
     state.dateFont.reset();
+    closeGlWindow();
 }
 
 // Every run mode but Configure: model, window, run, shutdown.
 int runWatch(RuntimeState& state) {
     if (!loadWatchModel(state)) return failedStartExitCode;
     state.fullscreen = state.runMode == RunMode::Saver;
-    [[maybe_unused]] const DisplayMode mode = displayModeFor(state.settingsRecord.resolution);
-    // Step 9, the GL window titled " " in `mode`, opens here; the date font follows it.
+    const DisplayMode mode = displayModeFor(state.settingsRecord.resolution);
+    if (!openGlWindow(windowTitle, mode.width, mode.height, mode.colourBits)) return failedStartExitCode;
     prepareRun(state);
-    // The main loop runs here, and the GL window closes after shutDown.
+    int exitCode = runMainLoop(state, drawFrame);
     shutDown(state);
-    return 0;
+    return exitCode;
 }
 
 }  // namespace
