@@ -23,7 +23,7 @@ constexpr double kBridgeTop = 0.3;  // the chapter ring rests on the bridges' he
 constexpr double kChapterBottom = 0.3;
 constexpr double kChapterTop = 0.4;
 constexpr double kNumeralTop = 0.45;
-constexpr double kTickTop = 0.43;
+constexpr double kBandTop = 0.405;  // the dark band under the numerals and the marks
 constexpr double kHourHandBottom = 0.5;
 constexpr double kMinuteHandBottom = 0.58;
 constexpr double kSecondsHandBottom = 0.66;
@@ -33,8 +33,11 @@ constexpr double kHandThickness = 0.035;
 constexpr double kCaseRadius = 6.15;
 constexpr double kBezelInner = 5.75;
 constexpr double kChapterInner = 4.85;
-constexpr double kNumeralRadius = 5.28;
-constexpr double kNumeralHeight = 0.5;
+constexpr double kNumeralRadius = 5.3;
+constexpr double kNumeralHeight = 0.46;
+constexpr double kBandInner = 5.05;
+constexpr double kBandOuter = 5.56;
+constexpr double kRingScrewRadius = 0.1;
 constexpr double kTickInner = 5.58;
 constexpr double kTickOuter = 5.72;
 constexpr double kPlateRadius = 5.8;
@@ -153,7 +156,7 @@ Mesh bolts(const GlyphOutlines&)
     constexpr int kRingScrews = 12;
     for (int i = 0; i < kRingScrews; ++i) {
         double angle = kPi / 2 - 2 * kPi * (i + 0.5) / kRingScrews;
-        addScrewHead(mesh, polar((kChapterInner + kNumeralRadius - 0.25) / 2, angle), kChapterTop, 0.12,
+        addScrewHead(mesh, polar(kBandInner - 0.02 - kRingScrewRadius, angle), kChapterTop, kRingScrewRadius,
                      0.9 * i);
     }
     return mesh;
@@ -203,7 +206,7 @@ Mesh numerals(const GlyphOutlines& font)
             for (Contour& c : text) {
                 c = transformed(c, at, 0);
             }
-            extrude(mesh, text, {.bottom = kChapterTop, .top = kNumeralTop, .smoothAngle = degrees(30)});
+            extrude(mesh, text, {.bottom = kBandTop, .top = kNumeralTop, .smoothAngle = degrees(30)});
         }
         if (mesh.triangles().size() <= kBudget) {
             break;
@@ -251,24 +254,22 @@ Mesh bezel(const GlyphOutlines&)
 
 Mesh ticks(const GlyphOutlines&)
 {
-    // Each mark is a ridge of two sloping faces, so it catches the light like a cut baton.
+    // A dark band under the numerals, and dark marks on the bright outer track: the hours and
+    // minutes read against the polished ring however the light falls on it.
     Mesh mesh;
     constexpr int kMarks = 60;
+    flatRing(mesh, kBandInner, kBandOuter, kBandTop, true, kMarks);
     for (int i = 0; i < kMarks; ++i) {
         double angle = 2 * kPi * i / kMarks;
-        double halfWidth = i % 5 == 0 ? 0.05 : 0.022;
-        double inner = i % 5 == 0 ? kTickInner - 0.1 : kTickInner;
-        auto at = [&](double r, double side, double z) {
+        double halfWidth = i % 5 == 0 ? 0.05 : 0.02;
+        auto at = [&](double r, double side) {
             Vec2 p = rotateClockwise({side, r}, angle);
-            return Vec3{p.x, p.y, z};
+            return Vec3{p.x, p.y, kBandTop};
         };
-        Vec3 a = at(inner, -halfWidth, kChapterTop), b = at(kTickOuter, -halfWidth, kChapterTop);
-        Vec3 c = at(kTickOuter, 0, kTickTop), d = at(inner, 0, kTickTop);
-        Vec3 e = at(kTickOuter, halfWidth, kChapterTop), f = at(inner, halfWidth, kChapterTop);
-        mesh.addFlat(a, b, c, {0, 0}, {1, 0}, {1, 1});
-        mesh.addFlat(a, c, d, {0, 0}, {1, 1}, {0, 1});
-        mesh.addFlat(d, c, e, {0, 1}, {1, 1}, {1, 0});
-        mesh.addFlat(d, e, f, {0, 1}, {1, 0}, {0, 0});
+        Vec3 a = at(kTickInner, -halfWidth), b = at(kTickOuter, -halfWidth);
+        Vec3 c = at(kTickOuter, halfWidth), d = at(kTickInner, halfWidth);
+        mesh.addFlat(a, c, b, {0, 0}, {1, 1}, {1, 0});
+        mesh.addFlat(a, d, c, {0, 0}, {0, 1}, {1, 1});
     }
     return mesh;
 }
