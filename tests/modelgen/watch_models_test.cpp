@@ -83,6 +83,10 @@ private:
     std::size_t at_ = 0;
 };
 
+Vec sub(const Vec& a, const Vec& b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
+Vec crossOf(const Vec& a, const Vec& b) { return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x}; }
+float dotOf(const Vec& a, const Vec& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
+
 FileModel parse(const std::string& bytes)
 {
     Walk w(bytes);
@@ -257,6 +261,43 @@ TEST(WatchModels, GeometryIsWellFormed)
             }
             EXPECT_TRUE(t.vertices[0] != t.vertices[1] && t.vertices[1] != t.vertices[2] &&
                         t.vertices[0] != t.vertices[2]);
+            // Counter-clockwise seen from the side the normals give.
+            Vec face = crossOf(sub(m.vertices[t.vertices[1]], m.vertices[t.vertices[0]]),
+                               sub(m.vertices[t.vertices[2]], m.vertices[t.vertices[0]]));
+            Vec normals{t.normals[0].x + t.normals[1].x + t.normals[2].x, t.normals[0].y + t.normals[1].y + t.normals[2].y,
+                        t.normals[0].z + t.normals[1].z + t.normals[2].z};
+            EXPECT_GE(dotOf(face, normals), 0.0f);
+        }
+    }
+}
+
+TEST(WatchModels, EveryGroupShowsItsFrontToTheCamera)
+{
+    // A group whose faces all turn away from the renderer's camera was built inside out. Closed
+    // parts show about half their surface, flat ones nearly all; the case band seen from the
+    // front shows the least.
+    struct Case {
+        const ExpectedModel* model;
+        Vec camera;
+    };
+    for (const Case& c : {Case{&kVarnholt, {0, 10, 10}}, Case{&kQuessant, {0, -10, 30}}}) {
+        SCOPED_TRACE(c.model->file);
+        FileModel m = load(*c.model);
+        for (const FileGroup& g : m.groups) {
+            float total = 0, facing = 0;
+            for (std::uint16_t index : g.triangles) {
+                const FileTriangle& t = m.triangles[index];
+                const Vec& a = m.vertices[t.vertices[0]];
+                Vec face = crossOf(sub(m.vertices[t.vertices[1]], a), sub(m.vertices[t.vertices[2]], a));
+                float area = std::sqrt(dotOf(face, face));
+                total += area;
+                if (dotOf(face, sub(c.camera, a)) > 0) {
+                    facing += area;
+                }
+            }
+            if (total > 0) {
+                EXPECT_GT(facing / total, 0.1f) << g.name;
+            }
         }
     }
 }
