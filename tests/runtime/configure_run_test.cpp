@@ -1,5 +1,6 @@
 #include "platform/registry.h"
 #include "tests/support/process.h"
+#include "tests/support/x_server.h"
 
 #include <gtest/gtest.h>
 
@@ -13,10 +14,8 @@ namespace {
 
 constexpr const char* keyPath = "software\\Zentavo\\Quillomb1.0";
 constexpr int configureExitCode = 1;
-constexpr const char* registryMessage = "ERROR: Error accessing to registry. Please reinstall application\n";
 
-// A temporary home for the store and the data folder; the screensaver runs without a display,
-// so that any message goes to standard error.
+// A temporary home for the store and the data folder.
 class ConfigureRun : public ::testing::Test {
 protected:
     void SetUp() override { setenv("XDG_CONFIG_HOME", config.path().c_str(), 1); }
@@ -76,20 +75,33 @@ TEST_F(ConfigureRun, EveryConfigureCommandLineStartsTheSettingsProgramWithMinusC
     }
 }
 
-TEST_F(ConfigureRun, TheRealSettingsProgramStartsFromTheDataFolder) {
-    // Without `resolution` both programs fail their read, each with the message on standard
-    // error: the second message comes from the settings program that the screensaver started.
+bool dialogShown(const std::string& title) {
+    return testsupport::runProgram({"xdotool", "search", "--onlyvisible", "--name", title}) == 0;
+}
+
+// The real settings program, copied into a data folder, opens its dialog only for an argument
+// that starts with c: its window proves the program and its argument.
+TEST_F(ConfigureRun, TheRealSettingsProgramStartsFromTheDataFolderAndOpensItsDialog) {
+    testsupport::requireXServer();
+    const std::string title = "^Settings. Quillomb 1.0$";
     const std::string folder = data.path() + "/";
     std::filesystem::copy_file(SETTINGS_EXE_PATH, folder + "settings.exe");
-    storeSettings(folder, false);
-    testsupport::Child saver({QUILLOMB_SCR_PATH, "/c"}, {{{"XDG_CONFIG_HOME", config.path()}}, {"DISPLAY"}});
+    storeSettings(folder);
+    testsupport::Child saver({QUILLOMB_SCR_PATH, "/c"}, {{{"XDG_CONFIG_HOME", config.path()}}, {}});
     EXPECT_EQ(saver.wait(std::chrono::seconds(30)), configureExitCode);
-    std::string messages;
-    for (int i = 0; i < 500 && messages != std::string(registryMessage) + registryMessage; ++i) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        messages = saver.standardError();
+    bool shown = false;
+    for (int i = 0; i < 300 && !shown; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        shown = dialogShown(title);
     }
-    EXPECT_EQ(messages, std::string(registryMessage) + registryMessage);
+    EXPECT_TRUE(shown) << saver.standardError();
+    // The settings program outlives the screensaver; cancel its dialog.
+    for (int i = 0; i < 100 && dialogShown(title); ++i) {
+        testsupport::runProgram({"xdotool", "search", "--onlyvisible", "--name", title, "windowfocus", "--sync", "%1",
+                                 "key", "Escape"});
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    EXPECT_FALSE(dialogShown(title));
 }
 
 TEST_F(ConfigureRun, AShellInTheDataPathRunsNothing) {

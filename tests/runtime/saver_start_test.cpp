@@ -1,0 +1,76 @@
+#include "platform/registry.h"
+#include "tests/support/process.h"
+#include "tests/support/x_server.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+namespace {
+
+constexpr const char* keyPath = "software\\Zentavo\\Quillomb1.0";
+constexpr int failedStartExitCode = 0;
+
+class SaverStart : public ::testing::Test {
+protected:
+    void SetUp() override { setenv("XDG_CONFIG_HOME", config.path().c_str(), 1); }
+    void TearDown() override { unsetenv("XDG_CONFIG_HOME"); }
+
+    void storeSettings(const std::vector<std::pair<std::string, std::string>>& values) {
+        platform::RegistryChange change;
+        change.createKey(keyPath);
+        for (const auto& [name, text] : values) {
+            platform::RegistryValue value{platform::registryText, {text.begin(), text.end()}};
+            value.bytes.push_back(0);
+            change.setValue(keyPath, name, value);
+        }
+        ASSERT_TRUE(change.commit());
+    }
+
+    testsupport::ChildEnvironment environment(bool withDisplay) {
+        testsupport::ChildEnvironment env{{{"XDG_CONFIG_HOME", config.path()}, {"SDL_AUDIODRIVER", "dummy"}}, {}};
+        if (!withDisplay) env.unset.push_back("DISPLAY");
+        return env;
+    }
+
+    testsupport::TempDir config;
+};
+
+bool waitForWindow(const std::string& namePattern) {
+    for (int i = 0; i < 300; ++i) {
+        if (testsupport::runProgram({"xdotool", "search", "--onlyvisible", "--name", namePattern}) == 0) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return false;
+}
+
+// The model is loaded before the window opens: a watch type without a model ends the run with
+// its message alone, whatever the display.
+TEST_F(SaverStart, AWatchTypeWithoutAModelEndsTheRunBeforeTheWindow) {
+    storeSettings({{"WatchType", "5"}, {"resolution", "0"}, {"isAudioEnabled", "0"}});
+    for (const char* mode : {"/s", "/t", "/p 1"}) {
+        std::string standardError;
+        int code = testsupport::runProgram({QUILLOMB_SCR_PATH, mode}, environment(false), std::chrono::seconds(30),
+                                           &standardError);
+        EXPECT_EQ(code, failedStartExitCode) << mode;
+        EXPECT_EQ(standardError, "Error: Couldn't load the watch model\n") << mode;
+    }
+}
+
+// Without a store the registry message comes first, then the watch runs on the defaults until
+// a key ends it with exit code 0.
+TEST_F(SaverStart, AFailedSettingsReadShowsItsMessageAndTheRunGoesOn) {
+    testsupport::requireXServer();
+    testsupport::Child saver({QUILLOMB_SCR_PATH, "/s"}, environment(true));
+    ASSERT_TRUE(waitForWindow("^ERROR$")) << saver.standardError();
+    testsupport::runProgram({"xdotool", "search", "--name", "^ERROR$", "windowfocus", "--sync", "%1", "key", "Return"});
+    ASSERT_TRUE(waitForWindow("^ $")) << "the watch window never came: " << saver.standardError();
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    EXPECT_TRUE(saver.running());
+    testsupport::runProgram({"xdotool", "search", "--onlyvisible", "--name", "^ $", "windowfocus", "--sync", "%1",
+                             "key", "space"});
+    EXPECT_EQ(saver.wait(std::chrono::seconds(20)), 0) << saver.standardError();
+}
+
+}  // namespace
