@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <filesystem>
+#include <random>
 #include <cstring>
 
 namespace {
@@ -205,6 +207,42 @@ TEST_F(SettingsStore, AStoreThatCannotBeWrittenFailsWithTheMessageAndKeepsTheOld
     EXPECT_EQ(messages.size(), 1u);
     setenv("XDG_CONFIG_HOME", config.path().c_str(), 1);
     EXPECT_EQ(testsupport::readFile(platform::registryFilePath()), before);
+}
+
+// Hand-edited or damaged store files: what can be read is read, the rest counts as missing.
+TEST_F(SettingsStore, DamagedStoreFilesAreReadAsFarAsTheyMakeSense) {
+    std::mt19937 random(7);
+    std::string junk(10 * 1024 * 1024, '\0');
+    for (char& c : junk) c = static_cast<char>(random());
+    const std::string section = "[HKEY_CURRENT_USER\\software\\Zentavo\\Quillomb1.0]\n";
+    struct Case {
+        const char* label;
+        std::string file;
+        bool readSucceeds;
+        int32_t speed;
+    };
+    const Case cases[] = {
+        {"binary garbage", junk.substr(0, 4096), false, 5},
+        {"ten megabytes of junk before the key", junk + "\n" + section + "\"Speed\"=\"8\"\n\"resolution\"=\"1\"\n", true, 8},
+        {"unterminated quotes", section + "\"Speed\"=\"8\n\"resolution\"=\"1\"\n", true, 0},
+        {"unknown escapes", section + "\"Speed\"=\"\\q9\"\n\"resolution\"=\"\\x1\"\n", true, 0},
+        {"unclosed section", "[HKEY_CURRENT_USER\\software\\Zentavo\\Quillomb1.0\n\"resolution\"=\"1\"\n", false, 5},
+        {"empty file", "", false, 5},
+    };
+    for (const Case& c : cases) {
+        std::filesystem::create_directories(config.path() + "/quillomb");
+        testsupport::writeFile(platform::registryFilePath(), c.file);
+        messages.clear();
+        Settings settings;
+        EXPECT_EQ(readFromRegistry(settings), c.readSucceeds) << c.label;
+        EXPECT_EQ(messages.size(), c.readSucceeds ? 0u : 1u) << c.label;
+        EXPECT_EQ(settings.Speed, c.speed) << c.label;
+        // The next write replaces the damage with a clean store.
+        ASSERT_TRUE(writeToRegistry(settings)) << c.label;
+        Settings reread;
+        EXPECT_TRUE(readFromRegistry(reread)) << c.label;
+        EXPECT_EQ(reread.Speed, c.speed) << c.label;
+    }
 }
 
 }  // namespace
