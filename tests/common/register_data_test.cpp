@@ -1,24 +1,20 @@
 #include "common/settings.h"
 #include "platform/message_box.h"
-#include "platform/registry.h"
-#include "tests/support/process.h"
+#include "tests/support/settings_store.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-constexpr const char* keyPath = "software\\Zentavo\\Quillomb1.0";
+using testsupport::settingsKeyPath;
 
 class RegisterData : public ::testing::Test {
 protected:
-    void SetUp() override { setenv("XDG_CONFIG_HOME", config.path().c_str(), 1); }
-    void TearDown() override { unsetenv("XDG_CONFIG_HOME"); }
-
     int registerData(const std::string& folder) {
         return testsupport::runProgram({REGISTER_DATA_PATH, folder}, {{{"XDG_CONFIG_HOME", config.path()}}, {}});
     }
 
-    testsupport::TempDir config;
+    testsupport::TempConfigHome config;
 };
 
 TEST_F(RegisterData, AFreshStoreGetsTheDataFolderAndReadableDefaults) {
@@ -34,13 +30,7 @@ TEST_F(RegisterData, AFreshStoreGetsTheDataFolderAndReadableDefaults) {
 }
 
 TEST_F(RegisterData, ValuesAlreadyThereAreKept) {
-    {
-        platform::RegistryChange change;
-        change.createKey(keyPath);
-        change.setValue(keyPath, "Speed", {platform::registryText, {'9', 0}});
-        change.setValue(keyPath, "PATHTODATA", {platform::registryText, {'/', 'u', '/', 0}});
-        ASSERT_TRUE(change.commit());
-    }
+    testsupport::replaceStoredKey({{"Speed", "9"}, {"PATHTODATA", "/u/"}});
     ASSERT_EQ(registerData("/new/"), 0);
     Settings settings;
     EXPECT_TRUE(readFromRegistry(settings));
@@ -52,7 +42,7 @@ TEST_F(RegisterData, ValuesAlreadyThereAreKept) {
 TEST_F(RegisterData, UnusableFoldersAndStoresAreRefused) {
     EXPECT_NE(registerData(""), 0);
     EXPECT_NE(registerData("/" + std::string(255, 'x')), 0) << "too long for the settings record";
-    EXPECT_FALSE(platform::RegistryKey::open(keyPath));
+    EXPECT_FALSE(platform::RegistryKey::open(settingsKeyPath));
     EXPECT_NE(testsupport::runProgram({REGISTER_DATA_PATH, "/d/"}, {{{"XDG_CONFIG_HOME", "/dev/null/x"}}, {}}), 0);
 }
 

@@ -2,7 +2,7 @@
 
 #include "platform/message_box.h"
 #include "platform/registry.h"
-#include "tests/support/process.h"
+#include "tests/support/settings_store.h"
 
 #include <gtest/gtest.h>
 
@@ -13,18 +13,12 @@
 
 namespace {
 
-constexpr const char* keyPath = "software\\Zentavo\\Quillomb1.0";
+using testsupport::settingsKeyPath;
 constexpr const char* registryMessage = "Error accessing to registry. Please reinstall application";
-
-struct StoredValue {
-    std::string name;
-    std::string text;  // stored as text with its NUL
-};
 
 class SettingsStore : public ::testing::Test {
 protected:
     void SetUp() override {
-        setenv("XDG_CONFIG_HOME", config.path().c_str(), 1);
         platform::setMessageRecorder([this](const std::string& text, const std::string& caption,
                                             platform::MessageIcon icon, platform::MessageButtons buttons) {
             messages.push_back(caption + ": " + text);
@@ -35,29 +29,15 @@ protected:
     }
     void TearDown() override {
         platform::setMessageRecorder(nullptr);
-        unsetenv("XDG_CONFIG_HOME");
-    }
-
-    // Replaces the key with the given text values.
-    void store(const std::vector<StoredValue>& values, const std::string& path = keyPath) {
-        platform::RegistryChange change;
-        change.deleteKey(path);
-        change.createKey(path);
-        for (const auto& v : values) {
-            platform::RegistryValue value{platform::registryText, {v.text.begin(), v.text.end()}};
-            value.bytes.push_back(0);
-            change.setValue(path, v.name, value);
-        }
-        ASSERT_TRUE(change.commit());
     }
 
     std::string stored(const std::string& name) {
-        auto key = platform::RegistryKey::open(keyPath);
+        auto key = platform::RegistryKey::open(settingsKeyPath);
         const platform::RegistryValue* value = key ? key->query(name) : nullptr;
         return value ? std::string(value->bytes.begin(), value->bytes.end()) : "<missing>";
     }
 
-    testsupport::TempDir config;
+    testsupport::TempConfigHome config;
     std::vector<std::string> messages;
 };
 
@@ -75,7 +55,7 @@ void expectDefaults(const Settings& s) {
 }
 
 TEST_F(SettingsStore, WithoutTheKeyTheReadFailsOnceAndLeavesTheDefaults) {
-    store({{"resolution", "3"}}, "software\\Zentavo\\Other");
+    testsupport::replaceStoredKey({{"resolution", "3"}}, "software\\Zentavo\\Other");
     Settings settings;
     EXPECT_FALSE(readFromRegistry(settings));
     EXPECT_EQ(messages, std::vector<std::string>{std::string("ERROR: ") + registryMessage});
@@ -83,7 +63,7 @@ TEST_F(SettingsStore, WithoutTheKeyTheReadFailsOnceAndLeavesTheDefaults) {
 }
 
 TEST_F(SettingsStore, OnlyAMissingResolutionFailsTheRead) {
-    store({{"pathToData", "/data/"}, {"RotationType", "2"}, {"resolution", "7"}});
+    testsupport::replaceStoredKey({{"pathToData", "/data/"}, {"RotationType", "2"}, {"resolution", "7"}});
     Settings settings;
     EXPECT_TRUE(readFromRegistry(settings));
     EXPECT_TRUE(messages.empty());
@@ -93,7 +73,7 @@ TEST_F(SettingsStore, OnlyAMissingResolutionFailsTheRead) {
     EXPECT_EQ(settings.resolution, 7);
     EXPECT_STREQ(settings.pathToData, "/data/");
 
-    store({{"Speed", "8"}});
+    testsupport::replaceStoredKey({{"Speed", "8"}});
     Settings partial;
     EXPECT_FALSE(readFromRegistry(partial));
     EXPECT_EQ(messages.size(), 1u);
@@ -111,7 +91,7 @@ TEST_F(SettingsStore, IntegersAreReadLikeTheCLibraryReadsDecimalText) {
         {"- 3", 0}, {"0010", 10}, {"2147483647", INT32_MAX}, {"99999999999", INT32_MAX}, {"-99999999999", INT32_MIN},
     };
     for (const Case& c : cases) {
-        store({{"Speed", c.text}, {"resolution", "0"}});
+        testsupport::replaceStoredKey({{"Speed", c.text}, {"resolution", "0"}});
         Settings settings;
         ASSERT_TRUE(readFromRegistry(settings));
         EXPECT_EQ(settings.Speed, c.expected) << "text \"" << c.text << "\"";
@@ -122,11 +102,11 @@ TEST_F(SettingsStore, StoredTypesAreNotCheckedAndLongTextsAreCut) {
     const std::string longText(300, 'L');
     {
         platform::RegistryChange change;
-        change.createKey(keyPath);
-        change.setValue(keyPath, "resolution", {platform::registryNumber32, {10, 0, 0, 0}});
-        change.setValue(keyPath, "Speed", {platform::registryBinary, {'6'}});  // no NUL
-        change.setValue(keyPath, "pathToData", {platform::registryText, {longText.begin(), longText.end()}});
-        change.setValue(keyPath, "ReflectionTexture", {platform::registryText, {0}});
+        change.createKey(settingsKeyPath);
+        change.setValue(settingsKeyPath, "resolution", {platform::registryNumber32, {10, 0, 0, 0}});
+        change.setValue(settingsKeyPath, "Speed", {platform::registryBinary, {'6'}});  // no NUL
+        change.setValue(settingsKeyPath, "pathToData", {platform::registryText, {longText.begin(), longText.end()}});
+        change.setValue(settingsKeyPath, "ReflectionTexture", {platform::registryText, {0}});
         ASSERT_TRUE(change.commit());
     }
     Settings settings;
@@ -138,7 +118,7 @@ TEST_F(SettingsStore, StoredTypesAreNotCheckedAndLongTextsAreCut) {
 }
 
 TEST_F(SettingsStore, WriteStoresDecimalTextWithItsNulInOneReplacementOfTheKey) {
-    store({{"resolution", "1"}, {"stranger", "old"}});
+    testsupport::replaceStoredKey({{"resolution", "1"}, {"stranger", "old"}});
     Settings settings;
     settings.resolution = 10;
     settings.Speed = -3;
@@ -161,8 +141,8 @@ TEST_F(SettingsStore, WriteStoresDecimalTextWithItsNulInOneReplacementOfTheKey) 
 }
 
 TEST_F(SettingsStore, AKeyWithSubkeysIsOverwrittenInPlace) {
-    store({{"resolution", "1"}, {"stranger", "kept"}});
-    store({}, std::string(keyPath) + "\\Sub");
+    testsupport::replaceStoredKey({{"resolution", "1"}, {"stranger", "kept"}});
+    testsupport::replaceStoredKey({}, std::string(settingsKeyPath) + "\\Sub");
     Settings settings;
     settings.WatchType = 1;
     ASSERT_TRUE(writeToRegistry(settings));
@@ -200,7 +180,7 @@ TEST_F(SettingsStore, WrittenRecordsReadBackTheSame) {
 }
 
 TEST_F(SettingsStore, AStoreThatCannotBeWrittenFailsWithTheMessageAndKeepsTheOldFile) {
-    store({{"resolution", "2"}});
+    testsupport::replaceStoredKey({{"resolution", "2"}});
     std::string before = testsupport::readFile(platform::registryFilePath());
     setenv("XDG_CONFIG_HOME", "/dev/null/nowhere", 1);
     EXPECT_FALSE(writeToRegistry(Settings()));

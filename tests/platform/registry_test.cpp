@@ -1,6 +1,6 @@
 #include "platform/registry.h"
 
-#include "tests/support/process.h"
+#include "tests/support/settings_store.h"
 
 #include <gtest/gtest.h>
 
@@ -17,11 +17,7 @@ namespace {
 
 constexpr const char* key = "HKEY_CURRENT_USER\\software\\Zentavo\\Quillomb1.0";
 
-RegistryValue text(const std::string& s) {
-    RegistryValue value{platform::registryText, {s.begin(), s.end()}};
-    value.bytes.push_back(0);
-    return value;
-}
+const auto text = testsupport::storedText;
 
 RegistryValue raw(uint32_t type, const std::string& s) { return {type, {s.begin(), s.end()}}; }
 
@@ -149,9 +145,7 @@ TEST(RegistryTree, TenMegabytesOfJunkAreSkippedUpToTheReadablePart) {
 
 class RegistryStore : public ::testing::Test {
 protected:
-    void SetUp() override { setenv("XDG_CONFIG_HOME", config.path().c_str(), 1); }
-    void TearDown() override { unsetenv("XDG_CONFIG_HOME"); }
-    testsupport::TempDir config;
+    testsupport::TempConfigHome config;
 };
 
 TEST_F(RegistryStore, ChangesReachTheFileOnlyOnCommit) {

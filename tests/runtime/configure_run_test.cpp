@@ -1,5 +1,5 @@
-#include "platform/registry.h"
 #include "tests/support/process.h"
+#include "tests/support/settings_store.h"
 #include "tests/support/x_server.h"
 
 #include <gtest/gtest.h>
@@ -12,26 +12,13 @@
 
 namespace {
 
-constexpr const char* keyPath = "software\\Zentavo\\Quillomb1.0";
 constexpr int configureExitCode = 1;
 
 // A temporary home for the store and the data folder.
 class ConfigureRun : public ::testing::Test {
 protected:
-    void SetUp() override { setenv("XDG_CONFIG_HOME", config.path().c_str(), 1); }
-    void TearDown() override { unsetenv("XDG_CONFIG_HOME"); }
-
-    void storeSettings(const std::string& pathToData, bool withResolution = true) {
-        platform::RegistryChange change;
-        change.createKey(keyPath);
-        auto text = [](const std::string& s) {
-            platform::RegistryValue value{platform::registryText, {s.begin(), s.end()}};
-            value.bytes.push_back(0);
-            return value;
-        };
-        change.setValue(keyPath, "pathToData", text(pathToData));
-        if (withResolution) change.setValue(keyPath, "resolution", text("0"));
-        ASSERT_TRUE(change.commit());
+    static void storeSettings(const std::string& pathToData) {
+        testsupport::replaceStoredKey({{"pathToData", pathToData}, {"resolution", "0"}});
     }
 
     // A settings.exe that writes its arguments, one a line, to argv.txt beside itself.
@@ -58,7 +45,7 @@ protected:
         return access(path.c_str(), F_OK) == 0 ? testsupport::readFile(path) : "<never written>";
     }
 
-    testsupport::TempDir config;
+    testsupport::TempConfigHome config;
     testsupport::TempDir data;
 };
 

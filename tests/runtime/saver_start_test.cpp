@@ -1,5 +1,5 @@
-#include "platform/registry.h"
 #include "tests/support/process.h"
+#include "tests/support/settings_store.h"
 #include "tests/support/x_server.h"
 
 #include <gtest/gtest.h>
@@ -9,32 +9,17 @@
 
 namespace {
 
-constexpr const char* keyPath = "software\\Zentavo\\Quillomb1.0";
 constexpr int failedStartExitCode = 0;
 
 class SaverStart : public ::testing::Test {
 protected:
-    void SetUp() override { setenv("XDG_CONFIG_HOME", config.path().c_str(), 1); }
-    void TearDown() override { unsetenv("XDG_CONFIG_HOME"); }
-
-    void storeSettings(const std::vector<std::pair<std::string, std::string>>& values) {
-        platform::RegistryChange change;
-        change.createKey(keyPath);
-        for (const auto& [name, text] : values) {
-            platform::RegistryValue value{platform::registryText, {text.begin(), text.end()}};
-            value.bytes.push_back(0);
-            change.setValue(keyPath, name, value);
-        }
-        ASSERT_TRUE(change.commit());
-    }
-
     testsupport::ChildEnvironment environment(bool withDisplay) {
         testsupport::ChildEnvironment env{{{"XDG_CONFIG_HOME", config.path()}, {"SDL_AUDIODRIVER", "dummy"}}, {}};
         if (!withDisplay) env.unset.push_back("DISPLAY");
         return env;
     }
 
-    testsupport::TempDir config;
+    testsupport::TempConfigHome config;
 };
 
 bool waitForWindow(const std::string& namePattern) {
@@ -48,7 +33,7 @@ bool waitForWindow(const std::string& namePattern) {
 // The model is loaded before the window opens: a watch type without a model ends the run with
 // its message alone, whatever the display.
 TEST_F(SaverStart, AWatchTypeWithoutAModelEndsTheRunBeforeTheWindow) {
-    storeSettings({{"WatchType", "5"}, {"resolution", "0"}, {"isAudioEnabled", "0"}});
+    testsupport::replaceStoredKey({{"WatchType", "5"}, {"resolution", "0"}, {"isAudioEnabled", "0"}});
     for (const char* mode : {"/s", "/t", "/p 1"}) {
         std::string standardError;
         int code = testsupport::runProgram({QUILLOMB_SCR_PATH, mode}, environment(false), std::chrono::seconds(30),
