@@ -1,0 +1,327 @@
+// The real Quillomb.scr under a private Xvfb, in each run mode, driven with xdotool.
+#include "tests/support/process.h"
+#include "tests/support/x_server.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <csignal>
+#include <gtest/gtest.h>
+#include <memory>
+#include <sstream>
+#include <thread>
+
+namespace {
+
+using namespace std::chrono_literals;
+using testsupport::Child;
+
+const std::string scriptDirectory = QUILLOMB_SOURCE_DIR "/tests/window/";
+const std::string screenSize = "1280x1024";  // the test X server's
+constexpr auto startTimeout = 20s;
+constexpr auto endTimeout = 10s;
+
+// Runs a helper to its end and gives what it printed.
+std::string outputOf(const std::vector<std::string>& argv) {
+    Child child(argv);
+    child.wait(endTimeout);
+    return child.standardOutput();
+}
+
+void pressKeys(const std::vector<std::string>& keys) {
+    std::vector<std::string> argv{"xdotool"};
+    argv.insert(argv.end(), keys.begin(), keys.end());
+    EXPECT_EQ(testsupport::runProgram(argv), 0);
+}
+
+// Polls until `ready` holds, for up to `timeout`.
+template <typename Condition>
+bool waitFor(Condition ready, std::chrono::milliseconds timeout = startTimeout) {
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    while (!ready()) {
+        if (std::chrono::steady_clock::now() >= deadline) return false;
+        std::this_thread::sleep_for(50ms);
+    }
+    return true;
+}
+
+// "WIDTHxHEIGHT+X+Y" of a window, as xwininfo gives it.
+std::string geometryOf(const std::string& window) {
+    std::istringstream info(outputOf({"xwininfo", "-id", window}));
+    std::string line, width, height, x, y;
+    while (std::getline(info, line)) {
+        const auto value = line.substr(line.find(':') + 1);
+        if (line.find("Absolute upper-left X") != std::string::npos) x = value.substr(value.find_first_not_of(' '));
+        if (line.find("Absolute upper-left Y") != std::string::npos) y = value.substr(value.find_first_not_of(' '));
+        if (line.find("  Width:") != std::string::npos) width = value.substr(1);
+        if (line.find("  Height:") != std::string::npos) height = value.substr(1);
+    }
+    return width + "x" + height + "+" + x + "+" + y;
+}
+
+// The screen's current size as RandR reports it.
+std::string currentScreenSize() {
+    const std::string text = outputOf({"xrandr"});
+    const auto at = text.find("current ");
+    if (at == std::string::npos) return "";
+    std::istringstream words(text.substr(at + 8));
+    std::string width, by, height;
+    words >> width >> by >> height;
+    return width + "x" + height.substr(0, height.find(','));
+}
+
+// How many colours the window ("" for the whole screen) shows: 1 until something is drawn.
+int colourCount(const std::string& window) {
+    const std::string source = window.empty() ? "-root" : "-id " + window;
+    const std::string count = outputOf({"sh", "-c", "xwd -silent " + source + " | convert xwd:- -format %k info:"});
+    return count.empty() ? 0 : std::stoi(count);
+}
+
+// For a person to look at: the window ("" for the whole screen) as a PNG in the build tree.
+void saveScreenshot(const std::string& window, const std::string& name) {
+    const std::string path = QUILLOMB_BINARY_DIR "/tests/" + name + ".png";
+    const std::string source = window.empty() ? "-root" : "-id " + window;
+    testsupport::runProgram({"sh", "-c", "xwd -silent " + source + " | convert xwd:- " + path});
+}
+
+class SaverRunTest : public testing::Test {
+protected:
+    void SetUp() override { testsupport::requireXServer(); }
+
+    // The settings store of the run, with the display-mode code, and the tick when `sound`.
+    void writeSettings(int resolution, bool sound) {
+        testsupport::runProgram({"mkdir", "-p", config_.path() + "/quillomb"});
+        testsupport::writeFile(config_.path() + "/quillomb/user.reg",
+                               "REGEDIT4\n\n[HKEY_CURRENT_USER\\software\\Zentavo\\Quillomb1.0]\n"
+                               "\"pathToData\"=\"" + config_.path() + "/\"\n"
+                               "\"isAudioEnabled\"=\"" + std::string(sound ? "1" : "0") + "\"\n"
+                               "\"resolution\"=\"" + std::to_string(resolution) + "\"\n");
+    }
+
+    std::unique_ptr<Child> startSaver(const std::vector<std::string>& arguments, int resolution = 0,
+                                      const char* audioDriver = nullptr) {
+        writeSettings(resolution, audioDriver != nullptr);
+        std::vector<std::string> argv{QUILLOMB_SCR_PATH};
+        argv.insert(argv.end(), arguments.begin(), arguments.end());
+        testsupport::ChildEnvironment environment{{{"XDG_CONFIG_HOME", config_.path()}}, {}};
+        if (audioDriver) environment.set["SDL_AUDIODRIVER"] = audioDriver;
+        return std::make_unique<Child>(argv, environment);
+    }
+
+    // The id of a visible window whose title matches `name`, or "".
+    static std::string visibleWindow(const std::string& name) {
+        const std::string windows = outputOf({"xdotool", "search", "--onlyvisible", "--name", name});
+        return windows.substr(0, windows.find('\n'));
+    }
+
+    // The id of the run's visible window (title " "), or "" when it does not come.
+    static std::string waitForRunWindow(const std::string& name = "^ $") {
+        std::string window;
+        waitFor([&] { return !(window = visibleWindow(name)).empty(); });
+        return window;
+    }
+
+    // Answers a message box with caption "ERROR" by key presses; false when none comes.
+    static bool answerErrorBox(const std::vector<std::string>& keys) {
+        const std::string box = waitForRunWindow("^ERROR$");
+        if (box.empty()) return false;
+        std::vector<std::string> argv{"windowfocus", "--sync", box, "key", "--clearmodifiers"};
+        argv.insert(argv.end(), keys.begin(), keys.end());
+        pressKeys(argv);
+        return true;
+    }
+
+    testsupport::TempDir config_;
+};
+
+TEST_F(SaverRunTest, FullScreenRunHidesThePointerKeepsDrawModeKeysAndEndsOnAKey) {
+    auto saver = startSaver({"/s"});
+    const std::string window = waitForRunWindow();
+    ASSERT_FALSE(window.empty()) << saver->standardError();
+    EXPECT_EQ(geometryOf(window), screenSize + "+0+0");
+    EXPECT_EQ(outputOf({scriptDirectory + "x_probe.py", "cursor"}), "0\n");
+
+    pressKeys({"key", "F1", "F2", "F3"});
+    pressKeys({"keydown", "F2", "key", "space", "keyup", "F2"});
+    pressKeys({"mousemove", "100", "100", "click", "1", "mousemove", "600", "500"});
+    EXPECT_TRUE(waitFor([&] { return colourCount("") > 1; }));
+    ASSERT_TRUE(saver->running());
+    saveScreenshot("", "saver_full_screen");
+
+    pressKeys({"key", "a"});
+    EXPECT_EQ(saver->wait(endTimeout), 0);
+    EXPECT_GT(std::stoi(outputOf({scriptDirectory + "x_probe.py", "cursor"})), 0);
+}
+
+TEST_F(SaverRunTest, AnyOtherKeyAndAltF4EndTheRun) {
+    for (const char* key : {"Escape", "Return", "alt+F4"}) {
+        SCOPED_TRACE(key);
+        auto saver = startSaver({"/s"});
+        ASSERT_FALSE(waitForRunWindow().empty()) << saver->standardError();
+        pressKeys({"key", key});
+        EXPECT_EQ(saver->wait(endTimeout), 0);
+    }
+}
+
+TEST_F(SaverRunTest, SoundErrorDuringAFullScreenRunComesUpInFrontAndCanBeAnswered) {
+    auto saver = startSaver({"/s"}, 0, "no-such-audio-driver");
+    ASSERT_FALSE(waitForRunWindow().empty()) << saver->standardError();
+    ASSERT_FALSE(waitForRunWindow("^ERROR$").empty()) << saver->standardError();
+    saveScreenshot("", "saver_sound_error");
+    ASSERT_TRUE(answerErrorBox({"Return"}));
+    EXPECT_TRUE(waitFor([] { return visibleWindow("^ERROR$").empty(); }, endTimeout));
+    pressKeys({"key", "F2"});
+    std::this_thread::sleep_for(300ms);
+    EXPECT_TRUE(saver->running());
+    pressKeys({"key", "a"});
+    EXPECT_EQ(saver->wait(endTimeout), 0);
+}
+
+TEST_F(SaverRunTest, EveryRunEndsCleanlyOnTerminationSignals) {
+    struct Case {
+        const char* mode;
+        int signal;
+    } const cases[] = {{"/s", SIGTERM}, {"/s", SIGINT}, {"/s", SIGHUP}, {"/t", SIGTERM}, {"/p", SIGTERM}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.mode << " signal " << c.signal);
+        auto saver = startSaver({c.mode});
+        std::this_thread::sleep_for(c.mode == std::string("/s") ? 0ms : 1500ms);
+        if (c.mode == std::string("/s")) {
+            ASSERT_FALSE(waitForRunWindow().empty());
+        }
+        ASSERT_TRUE(saver->running()) << saver->standardError();
+        saver->signal(c.signal);
+        EXPECT_EQ(saver->wait(endTimeout), 0) << saver->standardError();
+    }
+}
+
+TEST_F(SaverRunTest, DirectRunDrawsOnTheRootWindow) {
+    const std::string before = outputOf({"sh", "-c", "xwd -silent -root | md5sum"});
+    auto saver = startSaver({"/t"});
+    EXPECT_TRUE(waitFor([&] { return outputOf({"sh", "-c", "xwd -silent -root | md5sum"}) != before; }));
+    saveScreenshot("", "saver_direct");
+    EXPECT_TRUE(saver->running());
+    saver->signal(SIGTERM);
+    EXPECT_EQ(saver->wait(endTimeout), 0);
+}
+
+// A window of another program that the preview draws into; it obeys lines on its input.
+class PreviewHost {
+public:
+    PreviewHost() : fifo_(scratch_.path() + "/commands") {
+        testsupport::runProgram({"mkfifo", fifo_});
+        host_ = std::make_unique<Child>(std::vector<std::string>{
+            "sh", "-c", "exec " + scriptDirectory + "preview_host.py 400x300 < " + fifo_});
+        commands_ = std::fopen(fifo_.c_str(), "w");
+        waitFor([&] { return host_->standardOutput().find('\n') != std::string::npos; });
+        id_ = host_->standardOutput().substr(0, host_->standardOutput().find('\n'));
+    }
+    ~PreviewHost() {
+        if (commands_) std::fclose(commands_);
+    }
+    const std::string& id() const { return id_; }
+    void command(const std::string& line) {
+        const size_t answers = count();
+        std::fprintf(commands_, "%s\n", line.c_str());
+        std::fflush(commands_);
+        waitFor([&] { return count() > answers; });
+    }
+
+private:
+    size_t count() const {
+        const std::string text = host_->standardOutput();
+        return size_t(std::count(text.begin(), text.end(), '\n'));
+    }
+    testsupport::TempDir scratch_;
+    std::string fifo_;
+    std::unique_ptr<Child> host_;
+    FILE* commands_ = nullptr;
+    std::string id_;
+};
+
+TEST_F(SaverRunTest, PreviewFillsTheParentFollowsItsSizeAndEndsWithIt) {
+    PreviewHost host;
+    ASSERT_FALSE(host.id().empty());
+    auto saver = startSaver({"/p", host.id()}, 10);
+    // xwininfo lists a child as: 0x400002 " ": ()  600x200+0+0  +100+100
+    auto childGeometry = [&] {
+        const std::string tree = outputOf({"xwininfo", "-children", "-id", host.id()});
+        const std::string label = "\" \": ()";
+        const auto at = tree.find(label);
+        if (at == std::string::npos) return std::string();
+        std::istringstream rest(tree.substr(at + label.size()));
+        std::string geometry;
+        rest >> geometry;
+        return geometry;
+    };
+    EXPECT_TRUE(waitFor([&] { return childGeometry() == "400x300+0+0"; })) << childGeometry();
+    EXPECT_TRUE(waitFor([&] { return colourCount(host.id()) > 1; }));
+    saveScreenshot(host.id(), "saver_preview");
+
+    host.command("resize 600 200");
+    EXPECT_TRUE(waitFor([&] { return childGeometry() == "600x200+0+0"; }, endTimeout)) << childGeometry();
+    saveScreenshot(host.id(), "saver_preview_resized");
+
+    host.command("destroy");
+    EXPECT_EQ(saver->wait(endTimeout), 0) << saver->standardError();
+}
+
+TEST_F(SaverRunTest, PreviewOfAWindowThatIsNotThereSaysSo) {
+    auto saver = startSaver({"/p", "4711"});
+    ASSERT_TRUE(answerErrorBox({"Return"})) << saver->standardError();  // "Window Creation Error."
+    EXPECT_EQ(saver->wait(endTimeout), 0);
+}
+
+TEST_F(SaverRunTest, RefusedModeAnsweredYesGivesAWindowOfTheAskedSize) {
+    auto saver = startSaver({"/s"}, 8);  // 1024 × 768: the test server has no such mode
+    ASSERT_TRUE(answerErrorBox({"alt+y"})) << saver->standardError();
+    const std::string window = waitForRunWindow();
+    ASSERT_FALSE(window.empty());
+    EXPECT_EQ(geometryOf(window), "1024x768+0+0");
+    EXPECT_EQ(currentScreenSize(), screenSize);
+    EXPECT_TRUE(waitFor([&] { return colourCount(window) > 1; }));
+    saveScreenshot(window, "saver_windowed");
+    pressKeys({"windowfocus", "--sync", window, "key", "x"});
+    EXPECT_EQ(saver->wait(endTimeout), 0);
+}
+
+TEST_F(SaverRunTest, RefusedModeAnsweredNoCloses) {
+    auto saver = startSaver({"/s"}, 8);
+    ASSERT_TRUE(answerErrorBox({"alt+n"})) << saver->standardError();
+    std::this_thread::sleep_for(500ms);
+    ASSERT_TRUE(answerErrorBox({"Return"})) << saver->standardError();  // "Program Will Now Close."
+    EXPECT_EQ(saver->wait(endTimeout), 0);
+}
+
+TEST_F(SaverRunTest, SwitchedModeIsRestoredOnEveryWayOut) {
+    Child modes({"sh", "-c", "sleep 600 | " + scriptDirectory + "randr_modes.py 1024x768"});
+    ASSERT_TRUE(waitFor([&] { return modes.standardOutput() == "ready\n"; }));
+    enum class End { Key, Kill, LostConnection };
+    for (const End end : {End::Key, End::Kill, End::LostConnection}) {
+        SCOPED_TRACE(int(end));
+        auto saver = startSaver({"/s"}, 8);
+        const std::string window = waitForRunWindow();
+        ASSERT_FALSE(window.empty()) << saver->standardError();
+        EXPECT_EQ(currentScreenSize(), "1024x768");
+        EXPECT_EQ(geometryOf(window), "1024x768+0+0");
+        switch (end) {
+        case End::Key:
+            EXPECT_TRUE(waitFor([] { return colourCount("") > 1; }));
+            saveScreenshot("", "saver_switched_mode");
+            pressKeys({"key", "Escape"});
+            EXPECT_EQ(saver->wait(endTimeout), 0);
+            break;
+        case End::Kill:
+            saver->signal(SIGKILL);
+            saver->wait(endTimeout);
+            break;
+        case End::LostConnection:  // the server drops the program's connection
+            testsupport::runProgram({"xkill", "-id", window});
+            EXPECT_EQ(saver->wait(endTimeout), 1);
+            break;
+        }
+        EXPECT_TRUE(waitFor([] { return currentScreenSize() == screenSize; }, endTimeout)) << currentScreenSize();
+    }
+}
+
+}  // namespace
