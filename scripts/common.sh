@@ -38,5 +38,15 @@ install_release() {
     else
         as_root cmake --install "$build"
     fi
-    "$build/tools/quillomb-register-data" "$PREFIX/lib/quillomb/"
+    "$build/tools/quillomb-register-data" "$(installed_data_dir "$build")/"
+}
+
+# The data directory that `cmake --install` filled: QUILLOMB_DATA_DIR, relative to PREFIX.
+installed_data_dir() {
+    local dir
+    dir="$(sed -n 's/^QUILLOMB_DATA_DIR:[A-Z]*=//p' "$1/CMakeCache.txt")"
+    case "$dir" in
+        /*) echo "$dir" ;;
+        *) echo "$PREFIX/$dir" ;;
+    esac
 }
