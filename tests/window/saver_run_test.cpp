@@ -77,6 +77,9 @@ int colourCount(const std::string& window) {
     return count.empty() ? 0 : std::stoi(count);
 }
 
+// Changes whenever anything on the screen does.
+std::string screenFingerprint() { return outputOf({"sh", "-c", "xwd -silent -root | md5sum"}); }
+
 // For a person to look at: the window ("" for the whole screen) as a PNG in the build tree.
 void saveScreenshot(const std::string& window, const std::string& name) {
     const std::string path = QUILLOMB_BINARY_DIR "/tests/" + name + ".png";
@@ -184,10 +187,13 @@ TEST_F(SaverRunTest, EveryRunEndsCleanlyOnTerminationSignals) {
     } const cases[] = {{"/s", SIGTERM}, {"/s", SIGINT}, {"/s", SIGHUP}, {"/t", SIGTERM}, {"/p", SIGTERM}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.mode << " signal " << c.signal);
+        const std::string before = screenFingerprint();
         auto saver = startSaver({c.mode});
-        std::this_thread::sleep_for(c.mode == std::string("/s") ? 0ms : 1500ms);
+        // Running means drawing: in its own window, or on the root window.
         if (c.mode == std::string("/s")) {
             ASSERT_FALSE(waitForRunWindow().empty());
+        } else {
+            ASSERT_TRUE(waitFor([&] { return screenFingerprint() != before; }));
         }
         ASSERT_TRUE(saver->running()) << saver->standardError();
         saver->signal(c.signal);
@@ -196,9 +202,9 @@ TEST_F(SaverRunTest, EveryRunEndsCleanlyOnTerminationSignals) {
 }
 
 TEST_F(SaverRunTest, DirectRunDrawsOnTheRootWindow) {
-    const std::string before = outputOf({"sh", "-c", "xwd -silent -root | md5sum"});
+    const std::string before = screenFingerprint();
     auto saver = startSaver({"/t"});
-    EXPECT_TRUE(waitFor([&] { return outputOf({"sh", "-c", "xwd -silent -root | md5sum"}) != before; }));
+    EXPECT_TRUE(waitFor([&] { return screenFingerprint() != before; }));
     saveScreenshot("", "saver_direct");
     EXPECT_TRUE(saver->running());
     saver->signal(SIGTERM);
