@@ -2,6 +2,7 @@
 // size: watch_icon SIZE OUTPUT.png
 #include "png_writer.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -41,6 +42,21 @@ constexpr double minuteLength = 0.245, minuteHalfWidth = 0.024;
 constexpr double secondLength = 0.26, secondHalfWidth = 0.011;
 constexpr double pinRadius = 0.035;
 
+// Below this size the markers, the second hand and the strap's stitching are left out, and the
+// hands are drawn at least this wide, so that the time still reads at 16 pixels.
+constexpr int detailedSize = 24;
+constexpr double smallestHandPixels = 1.4;
+
+struct Detail {
+    bool fine;
+    double hourHalfWidth, minuteHalfWidth;
+};
+
+Detail detailFor(int size) {
+    double smallest = smallestHandPixels / 2 / size;
+    return {size >= detailedSize, std::max(hourHalfWidth, smallest * 1.3), std::max(minuteHalfWidth, smallest)};
+}
+
 double segmentDistance(double x, double y, double x0, double y0, double x1, double y1) {
     double dx = x1 - x0, dy = y1 - y0;
     double t = ((x - x0) * dx + (y - y0) * dy) / (dx * dx + dy * dy);
@@ -55,17 +71,17 @@ bool onHand(double x, double y, double minutes, double length, double halfWidth)
                            centre - length * std::cos(angle)) <= halfWidth;
 }
 
-Colour colourAt(double x, double y) {
+Colour colourAt(double x, double y, const Detail& detail) {
     double r = std::hypot(x - centre, y - centre);
-    if (onHand(x, y, 35, secondLength, secondHalfWidth) || r <= pinRadius * 0.5) return secondRed;
-    if (r <= pinRadius || onHand(x, y, 10, minuteLength, minuteHalfWidth) ||
-        onHand(x, y, 50.8, hourLength, hourHalfWidth))
+    if (detail.fine && (onHand(x, y, 35, secondLength, secondHalfWidth) || r <= pinRadius * 0.5)) return secondRed;
+    if (r <= pinRadius || onHand(x, y, 10, minuteLength, detail.minuteHalfWidth) ||
+        onHand(x, y, 50.8, hourLength, detail.hourHalfWidth))
         return handDark;
     if (r <= dialRadius) {
         double angle = std::atan2(x - centre, centre - y);
         double nearest = std::round(angle / (pi / 6)) * (pi / 6);
         double along = r * std::cos(angle - nearest), across = r * std::sin(angle - nearest);
-        bool marker = along >= markerInner && along <= markerOuter && std::fabs(across) <= markerHalfWidth;
+        bool marker = detail.fine && along >= markerInner && along <= markerOuter && std::fabs(across) <= markerHalfWidth;
         return marker ? handDark : dialCream;
     }
     if (r <= caseRadius) {
@@ -75,13 +91,14 @@ Colour colourAt(double x, double y) {
     }
     if (x >= centre && x <= crownOuterX && std::fabs(y - centre) <= crownHalfHeight) return caseShadow;
     if (std::fabs(x - centre) <= strapHalfWidth) {
-        bool stitch = std::fabs(std::fabs(x - centre) - strapHalfWidth * 0.75) < 0.012;
+        bool stitch = detail.fine && std::fabs(std::fabs(x - centre) - strapHalfWidth * 0.75) < 0.012;
         return stitch ? strapStitch : strapBrown;
     }
     return transparent;
 }
 
 std::vector<uint8_t> drawIcon(int size) {
+    Detail detail = detailFor(size);
     std::vector<uint8_t> rgba;
     rgba.reserve(static_cast<size_t>(size) * size * 4);
     for (int py = 0; py < size; ++py) {
@@ -90,7 +107,7 @@ std::vector<uint8_t> drawIcon(int size) {
             for (int sy = 0; sy < samplesPerAxis; ++sy) {
                 for (int sx = 0; sx < samplesPerAxis; ++sx) {
                     Colour c = colourAt((px + (sx + 0.5) / samplesPerAxis) / size,
-                                        (py + (sy + 0.5) / samplesPerAxis) / size);
+                                        (py + (sy + 0.5) / samplesPerAxis) / size, detail);
                     r += c.r * c.a, g += c.g * c.a, b += c.b * c.a, a += c.a;
                 }
             }
