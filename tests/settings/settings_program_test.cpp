@@ -203,4 +203,21 @@ TEST_F(SettingsProgram, AnArgumentOtherThanCEndsWithoutAWindow) {
     }
 }
 
+TEST_F(SettingsProgram, TheScreensaversConfigureRunOpensThisDialog) {
+    // The screensaver starts pathToData + "settings.exe -c", so the store names the build folder.
+    std::string folder = std::filesystem::path(SETTINGS_EXE_PATH).parent_path().string() + "/";
+    StoreValues values = defaultStore;
+    values[0].second = folder;
+    writeStore(values);
+    std::string before = testsupport::readFile(storePath());
+
+    std::string error;
+    EXPECT_EQ(testsupport::runProgram({QUILLOMB_SCR_PATH, "/c"}, environment(), exitTimeout, &error), 1) << error;
+    std::string window = waitForWindow(settingsTitle);
+    ASSERT_FALSE(window.empty()) << "Quillomb.scr /c did not open the settings dialog";
+    press(window, {"Escape"});
+    EXPECT_TRUE(waitUntilGone(settingsTitle)) << "Escape did not end the dialog";
+    EXPECT_EQ(testsupport::readFile(storePath()), before);
+}
+
 }  // namespace
