@@ -1,6 +1,7 @@
 // The real settings.exe under Xvfb, driven with the keyboard, against a temporary store.
 #include "platform/registry.h"
 #include "tests/support/process.h"
+#include "tests/support/settings_store.h"
 #include "tests/support/x_server.h"
 
 #include <gtest/gtest.h>
@@ -15,7 +16,6 @@ namespace {
 
 using namespace std::chrono_literals;
 
-constexpr const char* keyPath = "software\\Zentavo\\Quillomb1.0";
 constexpr const char* settingsTitle = "^Settings. Quillomb 1.0$";
 constexpr const char* messageTitle = "^ERROR$";
 constexpr auto windowTimeout = 20s;
@@ -47,25 +47,21 @@ const StoreValues defaultStore = {
 
 class SettingsProgram : public ::testing::Test {
 protected:
-    void SetUp() override {
-        testsupport::requireXServer();
-        setenv("XDG_CONFIG_HOME", config.path().c_str(), 1);  // for reading the store back here
-    }
-    void TearDown() override { unsetenv("XDG_CONFIG_HOME"); }
+    void SetUp() override { testsupport::requireXServer(); }
 
-    std::string storePath() const { return config.path() + "/quillomb/user.reg"; }
+    static std::string storePath() { return platform::registryFilePath(); }
 
     // Writes the store file as a registry export; texts are given as they appear in the file.
     void writeStore(const StoreValues& values) {
-        std::filesystem::create_directories(config.path() + "/quillomb");
-        std::string text = "REGEDIT4\n\n[HKEY_CURRENT_USER\\" + std::string(keyPath) + "]\n";
+        std::filesystem::create_directories(std::filesystem::path(storePath()).parent_path());
+        std::string text = "REGEDIT4\n\n[HKEY_CURRENT_USER\\" + std::string(testsupport::settingsKeyPath) + "]\n";
         for (const auto& [name, value] : values) text += "\"" + name + "\"=\"" + value + "\"\n";
         testsupport::writeFile(storePath(), text);
     }
 
     // The stored text of a value without its NUL, or "<missing>"; every value must be a text.
     std::string stored(const std::string& name) {
-        auto key = platform::RegistryKey::open(keyPath);
+        auto key = platform::RegistryKey::open(testsupport::settingsKeyPath);
         const platform::RegistryValue* value = key ? key->query(name) : nullptr;
         if (!value) return "<missing>";
         EXPECT_EQ(value->type, platform::registryText) << name;
@@ -111,7 +107,7 @@ protected:
         ASSERT_EQ(testsupport::runProgram(argv), 0);
     }
 
-    testsupport::TempDir config;
+    testsupport::TempConfigHome config;  // also this process's store, for reading it back
 };
 
 TEST_F(SettingsProgram, EnterOnAListAppliesAndRewritesEveryValueInItsPlainForm) {
