@@ -136,7 +136,8 @@ namespace x11 {
 
 XVisualInfo* chooseGlVisual(const PixelFormatRequest& request) {
     Display* connection = display();
-    const bool highColour = request.colourBits > 16;
+    constexpr int sixteenBitColour = 16;
+    const bool highColour = request.colourBits > sixteenBitColour;
     // Sizes are minimums: a 16-bit request on a 24-bit server gets the 8/8/8 visual.
     const int red = highColour ? 8 : 5, green = highColour ? 8 : 6, blue = highColour ? 8 : 5;
     int attributes[] = {GLX_RGBA, GLX_RED_SIZE, red, GLX_GREEN_SIZE, green, GLX_BLUE_SIZE, blue,

@@ -36,13 +36,6 @@ bool setTimer(WindowHandle window, uintptr_t id, unsigned periodMs) {
     return true;
 }
 
-bool killTimer(WindowHandle window, uintptr_t id) {
-    const auto existing = findTimer(window, id);
-    if (existing == timers.end()) return false;
-    timers.erase(existing);
-    return true;
-}
-
 void killWindowTimers(WindowHandle window) {
     timers.erase(std::remove_if(timers.begin(), timers.end(), [window](const Timer& timer) { return timer.window == window; }),
                  timers.end());

@@ -12,9 +12,6 @@ namespace platform {
 // procedure. False for a period of 0.
 bool setTimer(WindowHandle window, uintptr_t id, unsigned periodMs);
 
-// Stops the timer; false when it does not exist.
-bool killTimer(WindowHandle window, uintptr_t id);
-
 // Stops every timer of the window (it is being destroyed).
 void killWindowTimers(WindowHandle window);
 

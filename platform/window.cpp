@@ -5,7 +5,6 @@
 #include "platform/x_display.h"
 #include "platform/x_window.h"
 
-#include <X11/Xatom.h>
 #include <algorithm>
 #include <chrono>
 #include <map>

@@ -49,12 +49,6 @@ Display* display() {
     return connection;
 }
 
-void closeDisplay() {
-    if (connection) XCloseDisplay(connection);
-    connection = nullptr;
-    connectionTried = false;
-}
-
 ErrorTrap::ErrorTrap() : firstSerial_(display() ? NextRequest(display()) : 0), errorsBefore_(errorCount) {}
 
 bool ErrorTrap::failed() {

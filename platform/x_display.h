@@ -10,9 +10,6 @@ namespace platform::x11 {
 // The connection, opened on first use; null when no X server can be reached.
 Display* display();
 
-// Closes the connection if it is open (end of the run).
-void closeDisplay();
-
 // While alive, X errors on the connection are counted instead of ending the program;
 // `failed` waits for the server to answer every request made so far.
 class ErrorTrap {

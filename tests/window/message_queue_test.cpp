@@ -22,8 +22,7 @@ TEST(Timer, ALateTimerGivesOneMessageAndKeepsItsBeat) {
     EXPECT_FALSE(platform::takeDueTimer(after + 1050));
     EXPECT_TRUE(platform::takeDueTimer(before + 1200));
 
-    EXPECT_TRUE(platform::killTimer(nullptr, 7));
-    EXPECT_FALSE(platform::killTimer(nullptr, 7));
+    platform::killWindowTimers(nullptr);
     EXPECT_FALSE(platform::takeDueTimer(after + 100000));
     EXPECT_FALSE(platform::setTimer(nullptr, 8, 0));
 }
