@@ -99,6 +99,11 @@ protected:
         return false;
     }
 
+    // Clicks the window's close box, as a window manager does for it.
+    static void closeBox(const std::string& window) {
+        ASSERT_EQ(testsupport::runProgram({QUILLOMB_SOURCE_DIR "/tests/settings/close_window.py", window}), 0);
+    }
+
     // Gives the window the keyboard focus and types the keys (xdotool key names).
     static void press(const std::string& window, const std::vector<std::string>& keys) {
         ASSERT_EQ(testsupport::runProgram({"xdotool", "windowfocus", "--sync", window}), 0);
@@ -173,6 +178,25 @@ TEST_F(SettingsProgram, EscapeAfterTheAboutBoxLeavesTheStoreByteForByte) {
     EXPECT_TRUE(waitUntilGone("^About$")) << "OK did not end the About box";
 
     press(window, {"Escape"});
+    ASSERT_EQ(program->wait(exitTimeout), 0) << program->standardError();
+    EXPECT_EQ(testsupport::readFile(storePath()), before);
+}
+
+TEST_F(SettingsProgram, TheCloseBoxesEndTheAboutBoxAndTheDialogWithoutWriting) {
+    writeStore(untidyStore);
+    std::string before = testsupport::readFile(storePath());
+    auto program = start({"-c"});
+    std::string window = waitForWindow(settingsTitle);
+    ASSERT_FALSE(window.empty()) << program->standardError();
+
+    press(window, {"shift+Tab", "shift+Tab", "shift+Tab", "Return"});
+    std::string about = waitForWindow("^About$");
+    ASSERT_FALSE(about.empty()) << "the About box did not open";
+    closeBox(about);
+    EXPECT_TRUE(waitUntilGone("^About$")) << "the close box did not end the About box";
+    EXPECT_TRUE(program->running()) << "the settings dialog must outlive its About box";
+
+    closeBox(window);
     ASSERT_EQ(program->wait(exitTimeout), 0) << program->standardError();
     EXPECT_EQ(testsupport::readFile(storePath()), before);
 }
