@@ -9,11 +9,14 @@
 #include <chrono>
 #include <csignal>
 #include <filesystem>
+#include <functional>
 #include <thread>
 
 namespace {
 
 using namespace std::chrono_literals;
+
+constexpr auto kStartTimeout = 60s;  // a sanitizer build takes its time to start
 
 // A run of the full-screen saver with its own settings store and audio file.
 class SaverRun {
@@ -70,6 +73,27 @@ std::string screenPicture(const std::string& directory) {
     return testsupport::readFile(file);
 }
 
+// Polls `condition` every 100 ms until it holds or `timeout` has passed.
+bool waitFor(const std::function<bool()>& condition, std::chrono::milliseconds timeout) {
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() > deadline) return false;
+        std::this_thread::sleep_for(100ms);
+    }
+    return true;
+}
+
+// The main loop is drawing: two pictures of the screen a moment apart differ. The tick starts
+// before the loop, so a running watch also means its sound has (or has not) started.
+bool watchRuns() {
+    testsupport::TempDir pictures;
+    const std::string before = screenPicture(pictures.path());
+    std::this_thread::sleep_for(300ms);
+    return screenPicture(pictures.path()) != before;
+}
+
+bool errorBoxShown() { return xdotool({"search", "--name", "^ERROR$"}) == 0; }
+
 std::vector<int16_t> decodedTick() {
     const std::string bytes = testsupport::readFile(soundtest::generatedTickPath());
     // The file the test decodes is the resource: the program carries exactly these bytes.
@@ -79,17 +103,23 @@ std::vector<int16_t> decodedTick() {
 
 TEST(TickRun, DeviceReceivesTheTickResourceLoopedSampleExact) {
     SaverRun run(1);
-    std::this_thread::sleep_for(3500ms);
+    const std::vector<int16_t> loop = decodedTick();
+    const uintmax_t threeLoopsBytes = 3 * loop.size() * sizeof(int16_t);
+    EXPECT_TRUE(waitFor([&] {
+        std::error_code ignored;
+        return std::filesystem::file_size(run.audioFile(), ignored) >= threeLoopsBytes + 1 &&
+               !ignored;
+    }, kStartTimeout));
     ASSERT_TRUE(run.child().running()) << run.child().standardError();
     EXPECT_EQ(run.stop(), 0);
     const std::vector<int16_t> received = soundtest::readSamples(run.audioFile());
     EXPECT_TRUE(std::any_of(received.begin(), received.end(), [](int16_t s) { return s != 0; }));
-    EXPECT_GE(soundtest::expectLoopRepeated(received, decodedTick(), 2), 2.0);
+    EXPECT_GE(soundtest::expectLoopRepeated(received, loop, 2), 2.5);
 }
 
 TEST(TickRun, NothingReachesTheDeviceWithAudioDisabled) {
     SaverRun run(0);
-    std::this_thread::sleep_for(2000ms);
+    EXPECT_TRUE(waitFor(watchRuns, kStartTimeout)) << run.child().standardError();
     ASSERT_TRUE(run.child().running()) << run.child().standardError();
     EXPECT_EQ(run.stop(), 0);
     EXPECT_FALSE(std::filesystem::exists(run.audioFile())) << "an audio device was opened";
@@ -97,20 +127,11 @@ TEST(TickRun, NothingReachesTheDeviceWithAudioDisabled) {
 
 TEST(TickRun, SoundErrorIsShownAndTheWatchRunsOn) {
     SaverRun run(1, "/nonexistent-directory/device.raw");
-    bool shown = false;
-    for (int attempt = 0; attempt < 100 && !shown; ++attempt) {
-        shown = xdotool({"search", "--name", "^ERROR$"}) == 0;
-        if (!shown) std::this_thread::sleep_for(100ms);
-    }
-    ASSERT_TRUE(shown) << "no ERROR box; stderr: " << run.child().standardError();
+    ASSERT_TRUE(waitFor(errorBoxShown, kStartTimeout)) << "no ERROR box; stderr: " << run.child().standardError();
     EXPECT_EQ(xdotool({"search", "--name", "^ERROR$", "windowfocus", "--sync", "key", "Return"}), 0);
-    std::this_thread::sleep_for(1500ms);
-    EXPECT_NE(xdotool({"search", "--name", "^ERROR$"}), 0) << "the box is still there";
+    EXPECT_TRUE(waitFor([] { return !errorBoxShown(); }, 10s)) << "the box is still there";
+    EXPECT_TRUE(waitFor(watchRuns, kStartTimeout)) << "the watch stands still";
     ASSERT_TRUE(run.child().running()) << "the run ended after the sound error";
-    testsupport::TempDir pictures;
-    const std::string before = screenPicture(pictures.path());
-    std::this_thread::sleep_for(500ms);
-    EXPECT_NE(screenPicture(pictures.path()), before) << "the watch stands still";
     EXPECT_EQ(run.stop(), 0);
 }
 

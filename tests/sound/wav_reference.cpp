@@ -61,7 +61,7 @@ std::vector<int16_t> decodeWithSox(const std::string& path, int channels, size_t
 std::vector<int16_t> readSamples(const std::string& path) {
     const std::string bytes = testsupport::readFile(path);
     std::vector<int16_t> samples(bytes.size() / sizeof(int16_t));
-    std::memcpy(samples.data(), bytes.data(), samples.size() * sizeof(int16_t));
+    if (!samples.empty()) std::memcpy(samples.data(), bytes.data(), samples.size() * sizeof(int16_t));
     return samples;
 }
 
