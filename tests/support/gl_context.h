@@ -4,8 +4,8 @@
 
 namespace testsupport {
 
-// A GL context on an off-screen pbuffer of the private Xvfb (started if needed), current on
-// this thread while the object lives. For tests of code that needs a context but no window.
+// A GL context on a small window of the private Xvfb (started if needed), current on this
+// thread while the object lives. For tests of code that needs a context but no run.
 class OffscreenGlContext {
 public:
     OffscreenGlContext(int width, int height);
