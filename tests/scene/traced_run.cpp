@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -94,6 +95,24 @@ Screenshot capture(const std::string& display, const std::string& directory, con
     return shot;
 }
 
+// Waits until the screen is no longer black: the first frame has been drawn.
+void waitForPicture(const std::string& display, std::chrono::seconds limit) {
+    const std::string command = "xwd -root -silent -display " + display +
+                                " | convert xwd:- -format '%[fx:mean>0.01]' info:";
+    auto deadline = std::chrono::steady_clock::now() + limit;
+    while (std::chrono::steady_clock::now() < deadline) {
+        FILE* pipe = popen(command.c_str(), "r");
+        char answer = '0';
+        if (pipe) {
+            answer = static_cast<char>(fgetc(pipe));
+            pclose(pipe);
+        }
+        if (answer == '1') return;
+        std::this_thread::sleep_for(200ms);
+    }
+    ADD_FAILURE() << "no picture within " << limit.count() << " s";
+}
+
 }  // namespace
 
 double GlCall::number(size_t i) const { return std::strtod(args.at(i).c_str(), nullptr); }
@@ -125,14 +144,14 @@ TracedRun traceSaver(const RunRequest& request) {
     std::string trace = dir.path() + "/run.trace";
     testsupport::ChildEnvironment env;
     env.set = {{"DISPLAY", display}, {"XDG_CONFIG_HOME", dir.path()}, {"TZ", "UTC"},
-               {"SDL_AUDIODRIVER", "dummy"}, {"FAKETIME_DONT_FAKE_MONOTONIC", "1"}};
+               {"SDL_AUDIODRIVER", "dummy"}, {"FAKETIME_DONT_FAKE_MONOTONIC", "1"},
+               // apitrace's and faketime's libraries come before the sanitizer's in a Sanitize build
+               {"ASAN_OPTIONS", "verify_asan_link_order=0"}};
     {
         testsupport::Child saver({"apitrace", "trace", "-o", trace, "faketime", "-f",
                                   "@" + request.localTime, QUILLOMB_SCR_PATH, "/s"},
                                  env);
-        // The window, titled " ", shows once the start-up is through.
-        testsupport::runProgram({"timeout", "30", "xdotool", "search", "--sync", "--onlyvisible", "--name", "^ $"},
-                                {{{"DISPLAY", display}}, {}}, 35s);
+        waitForPicture(display, 60s);
         std::this_thread::sleep_for(request.runFor);
         if (request.whileRunning) request.whileRunning();
         if (request.screenshot) *request.screenshot = capture(display, dir.path(), request.screenshotPng);

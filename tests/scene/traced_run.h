@@ -36,7 +36,7 @@ struct RunRequest {
     // Registry values as text, e.g. {"WatchType", "1"}; the rest keep their defaults.
     std::vector<std::pair<std::string, std::string>> settings;
     std::string localTime = "2026-03-07 10:08:30";  // UTC, the clock starts there and runs
-    std::chrono::milliseconds runFor{3000};  // after its window shows
+    std::chrono::milliseconds runFor{3000};  // after the first frame shows
     // Called while the program runs, after `runFor`: keys to press and the like. The run is
     // ended afterwards with a key press.
     std::function<void()> whileRunning;
