@@ -115,29 +115,7 @@ const std::string drawCalls =
     "glRotatef|glTranslatef|glScalef|glTranslated|glLightfv|glBegin|glCallLists|glListBase|"
     "glEnable|glDisable";
 
-// Model 0 at 10:08:30 on the 7th, see-saw at speed 5, gears animated; then F2 and F1.
-class Model0Run : public ::testing::Test {
-protected:
-    static void SetUpTestSuite() {
-        scenetest::RunRequest request;
-        request.settings = {{"WatchType", "0"}, {"RotationType", "3"}, {"Speed", "5"},
-                            {"isAnimated", "1"}, {"isReflected", "0"}};
-        request.callPattern = drawCalls;
-        request.runFor = 3s;
-        request.whileRunning = [] {
-            scenetest::pressKey("F2");
-            std::this_thread::sleep_for(1500ms);
-            scenetest::pressKey("F1");
-            std::this_thread::sleep_for(1500ms);
-        };
-        run = new TracedRun(scenetest::traceSaver(request));
-    }
-    static void TearDownTestSuite() { delete run; }
-    static TracedRun* run;
-};
-TracedRun* Model0Run::run = nullptr;
-
-TEST_F(Model0Run, FirstFrameCameraAndLights) {
+void expectModel0CameraAndLights(const TracedRun* run) {
     ASSERT_GE(run->frames.size(), 2u);
     const Frame& first = run->frames[0];
     expectNear(cameraShift(first), {0, -10, -10}, "camera at (0, 10, 10)");
@@ -150,7 +128,7 @@ TEST_F(Model0Run, FirstFrameCameraAndLights) {
 
 // Every rotation of a frame, in order: the see-saw, the date, the hands at the sampled time,
 // and each gear and the balance at that frame's count.
-TEST_F(Model0Run, RotationsOfEachFrame) {
+void expectModel0Rotations(const TracedRun* run) {
     ASSERT_GE(run->frames.size(), 3u);
     const Hands start{180, 48, 152, 304};  // 10:08:30
     for (size_t f = 0; f < run->frames.size(); ++f) {
@@ -173,11 +151,12 @@ TEST_F(Model0Run, RotationsOfEachFrame) {
             {hands.second, 0, -1, 0},                                 // 11 seconds hand
         };
         expectRotations(actual, expected, "frame " + std::to_string(f));
-        if (HasFailure()) break;
+        if (::testing::Test::HasFailure()) break;
     }
 }
 
-TEST_F(Model0Run, PulseAndDriftOfEachFrame) {
+// The size pulse and the diagonal drift at speed 5.
+void expectPulseAndDrift(const TracedRun* run) {
     for (size_t f = 0; f < run->frames.size(); ++f) {
         const Frame& frame = run->frames[f];
         auto scales = callsNamed(frame, "glScalef");
@@ -193,14 +172,15 @@ TEST_F(Model0Run, PulseAndDriftOfEachFrame) {
     }
 }
 
-TEST_F(Model0Run, DateDrawnAsOneListCallPerDigit) {
+// One list call for the day's digits, from the font's own list base.
+void expectDate(const TracedRun* run, const std::string& day) {
     ASSERT_FALSE(run->frames.empty());
     for (const Frame& frame : run->frames) {
         auto lists = callsNamed(frame, "glCallLists");
         ASSERT_EQ(lists.size(), 1u);
-        EXPECT_EQ(lists[0]->args[0], "1");
+        EXPECT_EQ(lists[0]->args[0], std::to_string(day.size()));
         EXPECT_EQ(lists[0]->args[1], "GL_UNSIGNED_BYTE");
-        EXPECT_EQ(lists[0]->args[2], "7");
+        EXPECT_EQ(lists[0]->args[2], day);
         auto bases = callsNamed(frame, "glListBase");
         ASSERT_EQ(bases.size(), 1u);
         EXPECT_NE(bases[0]->args[0], "0");
@@ -208,7 +188,7 @@ TEST_F(Model0Run, DateDrawnAsOneListCallPerDigit) {
 }
 
 // Triangles at start, lines after F2, points after F1: every group draw of a frame agrees.
-TEST_F(Model0Run, KeysSwitchThePrimitive) {
+void expectPrimitivesInTurn(const TracedRun* run) {
     std::vector<std::string> order;
     for (const Frame& frame : run->frames) {
         std::string mode = primitiveOf(frame);
@@ -218,26 +198,7 @@ TEST_F(Model0Run, KeysSwitchThePrimitive) {
     EXPECT_EQ(order, (std::vector<std::string>{"GL_TRIANGLES", "GL_LINES", "GL_POINTS"}));
 }
 
-// Model 1 on the 31st at 23:59:30, spinning at speed 3.
-class Model1Run : public ::testing::Test {
-protected:
-    static void SetUpTestSuite() {
-        scenetest::RunRequest request;
-        request.settings = {{"WatchType", "1"}, {"RotationType", "1"}, {"Speed", "3"},
-                            {"isAnimated", "1"}};
-        request.localTime = "2026-03-31 23:59:30";
-        request.callPattern = drawCalls;
-        request.screenshot = &screenshot;
-        run = new TracedRun(scenetest::traceSaver(request));
-    }
-    static void TearDownTestSuite() { delete run; }
-    static TracedRun* run;
-    static scenetest::Screenshot screenshot;
-};
-TracedRun* Model1Run::run = nullptr;
-scenetest::Screenshot Model1Run::screenshot;
-
-TEST_F(Model1Run, FirstFrameCameraAndLights) {
+void expectModel1CameraAndLights(const TracedRun* run) {
     ASSERT_FALSE(run->frames.empty());
     const Frame& first = run->frames[0];
     expectNear(cameraShift(first), {0, 10, -30}, "camera at (0, -10, 30)");
@@ -245,7 +206,7 @@ TEST_F(Model1Run, FirstFrameCameraAndLights) {
     expectNear(lightPosition(first, "GL_LIGHT1"), {0, -10, 40, 0}, "light 1");
 }
 
-TEST_F(Model1Run, RotationsOfEachFrame) {
+void expectModel1Rotations(const TracedRun* run) {
     ASSERT_GE(run->frames.size(), 3u);
     const Hands start{180, 354, 719.5, 0};  // 23:59:30, 12-hour hand
     for (size_t f = 0; f < run->frames.size(); ++f) {
@@ -263,20 +224,12 @@ TEST_F(Model1Run, RotationsOfEachFrame) {
             {hands.minute, 0, 0, -1}, {hands.hour, 0, 0, -1}, {hands.second, 0, 0, -1},
         };
         expectRotations(actual, expected, "frame " + std::to_string(f));
-        if (HasFailure()) break;
+        if (::testing::Test::HasFailure()) break;
     }
 }
 
-TEST_F(Model1Run, DateThirtyOne) {
-    ASSERT_FALSE(run->frames.empty());
-    auto lists = callsNamed(run->frames.back(), "glCallLists");
-    ASSERT_EQ(lists.size(), 1u);
-    EXPECT_EQ(lists[0]->args[0], "2");
-    EXPECT_EQ(lists[0]->args[2], "31");
-}
-
 // The watch fills the middle of the screen and leaves the corners black.
-TEST_F(Model1Run, WatchInTheMiddleOfTheScreen) {
+void expectWatchInTheMiddle(const scenetest::Screenshot& screenshot) {
     ASSERT_EQ(screenshot.width, 1280);
     auto lit = [](const unsigned char* p) { return p[0] + p[1] + p[2] > 30; };
     int middle = 0, corners = 0, samples = 0;
@@ -293,8 +246,73 @@ TEST_F(Model1Run, WatchInTheMiddleOfTheScreen) {
     EXPECT_EQ(corners, 0);
 }
 
+
+// Model 0 at 10:08:30 on the 7th, see-saw at speed 5, gears animated; then F2 and F1.
+TEST(FrameTrace, Model0SeeSawThenLinesAndPoints) {
+    scenetest::RunRequest request;
+    request.settings = {{"WatchType", "0"}, {"RotationType", "3"}, {"Speed", "5"},
+                        {"isAnimated", "1"}, {"isReflected", "0"}};
+    request.callPattern = drawCalls;
+    request.whileRunning = [] {
+        scenetest::pressKey("F2");
+        std::this_thread::sleep_for(1500ms);
+        scenetest::pressKey("F1");
+        std::this_thread::sleep_for(1500ms);
+    };
+    TracedRun run = scenetest::traceSaver(request);
+    ASSERT_GE(run.frames.size(), 3u);
+    {
+        SCOPED_TRACE("camera and lights");
+        expectModel0CameraAndLights(&run);
+    }
+    {
+        SCOPED_TRACE("rotations");
+        expectModel0Rotations(&run);
+    }
+    {
+        SCOPED_TRACE("pulse and drift");
+        expectPulseAndDrift(&run);
+    }
+    {
+        SCOPED_TRACE("date");
+        expectDate(&run, "7");
+    }
+    {
+        SCOPED_TRACE("primitives");
+        expectPrimitivesInTurn(&run);
+    }
+}
+
+// Model 1 on the 31st at 23:59:30, spinning at speed 3.
+TEST(FrameTrace, Model1Spinning) {
+    scenetest::RunRequest request;
+    request.settings = {{"WatchType", "1"}, {"RotationType", "1"}, {"Speed", "3"}, {"isAnimated", "1"}};
+    request.localTime = "2026-03-31 23:59:30";
+    request.callPattern = drawCalls;
+    scenetest::Screenshot screenshot;
+    request.screenshot = &screenshot;
+    TracedRun run = scenetest::traceSaver(request);
+    ASSERT_GE(run.frames.size(), 3u);
+    {
+        SCOPED_TRACE("camera and lights");
+        expectModel1CameraAndLights(&run);
+    }
+    {
+        SCOPED_TRACE("rotations");
+        expectModel1Rotations(&run);
+    }
+    {
+        SCOPED_TRACE("date");
+        expectDate(&run, "31");
+    }
+    {
+        SCOPED_TRACE("screenshot");
+        expectWatchInTheMiddle(screenshot);
+    }
+}
+
 // With gear animation off only the motion, the date and the hands turn.
-TEST(StillGears, OnlyHandsAndMotionTurn) {
+TEST(FrameTrace, StillGearsOnlyHandsAndMotionTurn) {
     scenetest::RunRequest request;
     request.settings = {{"WatchType", "0"}, {"RotationType", "0"}, {"isAnimated", "0"}};
     request.callPattern = "glRotatef";
