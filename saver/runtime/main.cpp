@@ -35,7 +35,8 @@ std::string commandLineText(int argc, char** argv) {
 void configureMotion(RuntimeState& state) {
     const Settings& settings = state.settingsRecord;
     state.motion.setMotionType(static_cast<uint8_t>(settings.RotationType & 0xff));
-    state.motion.setMotionSpeed(static_cast<float>(settings.Speed));
+    // The stored speed is taken as unsigned: -1 reads as 4294967295.
+    state.motion.setMotionSpeed(static_cast<float>(static_cast<uint32_t>(settings.Speed)));
     state.motion.setScaleMode(motionScaleMode);
     state.motion.setDriftMode(motionDriftMode);
 }
