@@ -105,13 +105,15 @@ std::vector<std::vector<Corner>> flatGroups(const Model& model) {
     return groups;
 }
 
-// The floor: the recorded frame's draws with the same material, texture and generation calls
-// and the same corner calls, from flat arrays, with nothing computed per frame.
+// The floor: the recorded frame's draws with the same query, material, texture, generation,
+// corner and restore calls, the corners from flat arrays, with nothing computed per frame. (The
+// date's one list call and the light calls are left out: a few hundred triangles.)
 void bareFrame(const Model& model, const std::vector<std::vector<Corner>>& groups) {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glMatrixMode(GL_MODELVIEW);
     for (const RecordedDraw& draw : recordedDraws) {
         glLoadMatrixf(draw.modelview);
+        GLboolean texturing = glIsEnabled(GL_TEXTURE_2D);
         const ModelGroup& group = model.groups[draw.group];
         const ModelMaterial* m = group.materialIndex >= 0 ? &model.materials[group.materialIndex] : nullptr;
         if (m) {
@@ -143,6 +145,7 @@ void bareFrame(const Model& model, const std::vector<std::vector<Corner>>& group
             glVertex3fv(c.position);
         }
         glEnd();
+        texturing ? glEnable(GL_TEXTURE_2D) : glDisable(GL_TEXTURE_2D);
     }
 }
 
