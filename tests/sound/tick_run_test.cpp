@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <filesystem>
@@ -104,11 +105,12 @@ std::vector<int16_t> decodedTick() {
 TEST(TickRun, DeviceReceivesTheTickResourceLoopedSampleExact) {
     SaverRun run(1);
     const std::vector<int16_t> loop = decodedTick();
-    const uintmax_t threeLoopsBytes = 3 * loop.size() * sizeof(int16_t);
+    // The device gets silence until the program unpauses it, more of it on a busy machine, so
+    // wait for three loops after the first sound rather than for a file size.
     EXPECT_TRUE(waitFor([&] {
-        std::error_code ignored;
-        return std::filesystem::file_size(run.audioFile(), ignored) >= threeLoopsBytes + 1 &&
-               !ignored;
+        const std::vector<int16_t> samples = soundtest::readSamples(run.audioFile());
+        const auto firstSound = std::find_if(samples.begin(), samples.end(), [](int16_t s) { return s != 0; });
+        return static_cast<size_t>(samples.end() - firstSound) > 3 * loop.size();
     }, kStartTimeout));
     ASSERT_TRUE(run.child().running()) << run.child().standardError();
     EXPECT_EQ(run.stop(), 0);
