@@ -1,13 +1,14 @@
 #include "platform/resources.h"
 
+#include "platform/file_mapping.h"
+
 #include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <elf.h>
-#include <fcntl.h>
+#include <memory>
 #include <string>
 #include <strings.h>
-#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -21,8 +22,7 @@ namespace platform {
 struct ResourceEntry {};
 
 struct ResourceModule {
-    void* mapping = nullptr;
-    size_t mappingSize = 0;
+    std::unique_ptr<FileMapping> file;     // null for the running image
     const unsigned char* table = nullptr;  // null when the file carries no valid table
     size_t tableSize = 0;
 };
@@ -125,20 +125,6 @@ std::string findModuleFile(const std::string& fileName) {
     return "";
 }
 
-bool mapFile(const std::string& path, ResourceModule& module) {
-    int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return false;
-    struct stat info;
-    bool ok = fstat(fd, &info) == 0 && info.st_size > 0;
-    if (ok) {
-        module.mappingSize = static_cast<size_t>(info.st_size);
-        module.mapping = mmap(nullptr, module.mappingSize, PROT_READ, MAP_PRIVATE, fd, 0);
-        ok = module.mapping != MAP_FAILED;
-    }
-    close(fd);
-    return ok;
-}
-
 ResourceModule& runningImage() {
     static ResourceModule image = [] {
         ResourceModule m;
@@ -160,24 +146,20 @@ ResourceModule* loadResourceModule(const char* fileName) {
     if (!fileName) return nullptr;
     std::string path = findModuleFile(fileName);
     if (path.empty()) return nullptr;
-    auto* module = new ResourceModule;
-    if (!mapFile(path, *module)) {
-        delete module;
-        return nullptr;
-    }
-    const auto* file = static_cast<const unsigned char*>(module->mapping);
-    Elf64_Ehdr header;
-    if (module->mappingSize < sizeof header || std::memcmp(file, ELFMAG, SELFMAG) != 0) {
-        freeResourceModule(module);
+    auto module = std::make_unique<ResourceModule>();
+    module->file = std::make_unique<FileMapping>(path);
+    const unsigned char* file = module->file->data();
+    const size_t fileSize = module->file->size();
+    if (!module->file->isOpen() || fileSize < sizeof(Elf64_Ehdr) || std::memcmp(file, ELFMAG, SELFMAG) != 0) {
         return nullptr;
     }
     size_t size = 0;
-    const unsigned char* table = findElfSection(file, module->mappingSize, sectionName, size);
+    const unsigned char* table = findElfSection(file, fileSize, sectionName, size);
     if (table && tableIsValid(table, size)) {
         module->table = table;
         module->tableSize = size;
     }
-    return module;
+    return module.release();
 }
 
 const ResourceEntry* findResource(ResourceModule* module, const char* type, uint32_t id) {
@@ -209,7 +191,6 @@ uint32_t resourceSize(ResourceModule*, const ResourceEntry* resource) {
 
 bool freeResourceModule(ResourceModule* module) {
     if (!module) return false;
-    if (module->mapping) munmap(module->mapping, module->mappingSize);
     delete module;
     return true;
 }
