@@ -8,6 +8,7 @@ namespace {
 
 constexpr std::string_view fileHeader = "REGEDIT4";
 constexpr char keySeparator = '\\';
+constexpr char deletedKeyMark = '-';  // "[-KEY]" in an export file deletes KEY
 constexpr size_t hexBytesPerRow = 24;  // keeps continued hex rows under 80 columns
 constexpr size_t number32Size = 4;
 constexpr size_t maxNumber32Digits = 8;
@@ -43,8 +44,9 @@ std::string_view trimmed(std::string_view text) {
     return text.substr(begin, end - begin + 1);
 }
 
-// Joins the parts between backslashes, dropping empty ones; empty when nothing is left or a
-// part cannot be written back.
+// Joins the parts between backslashes, dropping empty ones; empty when nothing is left or the
+// path cannot be written back (a part with control characters, or a leading '-', which the
+// file format reads as a deleted key).
 std::string normalisedPath(std::string_view path) {
     std::string joined;
     size_t start = 0;
@@ -59,6 +61,7 @@ std::string normalisedPath(std::string_view path) {
         }
         start = end + 1;
     }
+    if (!joined.empty() && joined[0] == deletedKeyMark) return {};
     return joined;
 }
 
@@ -236,7 +239,7 @@ RegistryTree RegistryTree::parse(std::string_view text) {
         if (line.empty()) continue;
         if (line[0] == '[') {
             size_t close = line.rfind(']');
-            bool isKey = close != std::string_view::npos && close > 1 && line[1] != '-';
+            bool isKey = close != std::string_view::npos && close > 1 && line[1] != deletedKeyMark;
             currentKey = isKey ? normalisedPath(line.substr(1, close - 1)) : std::string();
             if (!currentKey.empty()) tree.createKey(currentKey);
             continue;

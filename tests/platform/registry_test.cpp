@@ -94,6 +94,8 @@ TEST(RegistryTree, KeysAreCreatedWithParentsAndDeletedOnlyWithoutSubkeys) {
     EXPECT_TRUE(tree.hasKey("HKEY_CURRENT_USER\\software\\Zentavo")) << "parents stay";
     EXPECT_FALSE(tree.createKey("\\\\")) << "a path of nothing is no key";
     EXPECT_FALSE(tree.createKey("HKEY_CURRENT_USER\\bad\nname"));
+    EXPECT_FALSE(tree.createKey("\\-HKEY_CURRENT_USER")) << "would be written as a deletion";
+    EXPECT_EQ(RegistryTree::parse("[\\-]\n\"a\"=\"1\"\n").serialise(), RegistryTree().serialise());
 }
 
 TEST(RegistryTree, DamagedFilesAreReadAsFarAsTheyMakeSense) {
