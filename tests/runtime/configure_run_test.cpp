@@ -62,35 +62,6 @@ TEST_F(ConfigureRun, EveryConfigureCommandLineStartsTheSettingsProgramWithMinusC
     }
 }
 
-bool dialogShown(const std::string& title) {
-    return testsupport::runProgram({"xdotool", "search", "--onlyvisible", "--name", title}) == 0;
-}
-
-// The real settings program, copied into a data folder, opens its dialog only for an argument
-// that starts with c: its window proves the program and its argument.
-TEST_F(ConfigureRun, TheRealSettingsProgramStartsFromTheDataFolderAndOpensItsDialog) {
-    testsupport::requireXServer();
-    const std::string title = "^Settings. Quillomb 1.0$";
-    const std::string folder = data.path() + "/";
-    std::filesystem::copy_file(SETTINGS_EXE_PATH, folder + "settings.exe");
-    storeSettings(folder);
-    testsupport::Child saver({QUILLOMB_SCR_PATH, "/c"}, {{{"XDG_CONFIG_HOME", config.path()}}, {}});
-    EXPECT_EQ(saver.wait(std::chrono::seconds(30)), configureExitCode);
-    bool shown = false;
-    for (int i = 0; i < 300 && !shown; ++i) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        shown = dialogShown(title);
-    }
-    EXPECT_TRUE(shown) << saver.standardError();
-    // The settings program outlives the screensaver; cancel its dialog.
-    for (int i = 0; i < 100 && dialogShown(title); ++i) {
-        testsupport::runProgram({"xdotool", "search", "--onlyvisible", "--name", title, "windowfocus", "--sync", "%1",
-                                 "key", "Escape"});
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    }
-    EXPECT_FALSE(dialogShown(title));
-}
-
 TEST_F(ConfigureRun, AShellInTheDataPathRunsNothing) {
     const std::string folder = data.path() + "/x;touch m1;$(touch m2)`touch m3`|touch m4 \"q\"'/";
     makeRecordingProgram(folder);

@@ -99,6 +99,13 @@ protected:
         return false;
     }
 
+    // Shift+Tab from "Apply" goes back through the watch model list and "Reflection" to "About";
+    // returns the About box's window id, or empty.
+    static std::string openAboutBox(const std::string& settingsWindow) {
+        press(settingsWindow, {"shift+Tab", "shift+Tab", "shift+Tab", "Return"});
+        return waitForWindow("^About$");
+    }
+
     // Clicks the window's close box, as a window manager does for it.
     static void closeBox(const std::string& window) {
         ASSERT_EQ(testsupport::runProgram({QUILLOMB_SOURCE_DIR "/tests/settings/close_window.py", window}), 0);
@@ -170,9 +177,7 @@ TEST_F(SettingsProgram, EscapeAfterTheAboutBoxLeavesTheStoreByteForByte) {
     std::string window = waitForWindow(settingsTitle);
     ASSERT_FALSE(window.empty()) << program->standardError();
 
-    // Shift+Tab from "Apply" goes back through the watch model list and "Reflection" to "About".
-    press(window, {"shift+Tab", "shift+Tab", "shift+Tab", "Return"});
-    std::string about = waitForWindow("^About$");
+    std::string about = openAboutBox(window);
     ASSERT_FALSE(about.empty()) << "the About box did not open";
     press(about, {"Return"});
     EXPECT_TRUE(waitUntilGone("^About$")) << "OK did not end the About box";
@@ -189,8 +194,7 @@ TEST_F(SettingsProgram, TheCloseBoxesEndTheAboutBoxAndTheDialogWithoutWriting) {
     std::string window = waitForWindow(settingsTitle);
     ASSERT_FALSE(window.empty()) << program->standardError();
 
-    press(window, {"shift+Tab", "shift+Tab", "shift+Tab", "Return"});
-    std::string about = waitForWindow("^About$");
+    std::string about = openAboutBox(window);
     ASSERT_FALSE(about.empty()) << "the About box did not open";
     closeBox(about);
     EXPECT_TRUE(waitUntilGone("^About$")) << "the close box did not end the About box";
@@ -224,8 +228,11 @@ TEST_F(SettingsProgram, AnArgumentOtherThanCEndsWithoutAWindow) {
 }
 
 TEST_F(SettingsProgram, TheScreensaversConfigureRunOpensThisDialog) {
-    // The screensaver starts pathToData + "settings.exe -c", so the store names the build folder.
-    std::string folder = std::filesystem::path(SETTINGS_EXE_PATH).parent_path().string() + "/";
+    // The screensaver starts pathToData + "settings.exe -c": a data folder of its own with a copy
+    // of the program shows that it is found there, not beside the screensaver.
+    testsupport::TempDir data;
+    const std::string folder = data.path() + "/";
+    std::filesystem::copy_file(SETTINGS_EXE_PATH, folder + "settings.exe");
     StoreValues values = defaultStore;
     values[0].second = folder;
     writeStore(values);
