@@ -48,11 +48,8 @@ void writeScript(const std::string& path, const std::string& body) {
 }
 
 bool waitForFile(const std::string& path) {
-    for (int i = 0; i < 500; ++i) {
-        if (access(path.c_str(), F_OK) == 0) return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    return false;
+    return testsupport::waitUntil([&] { return access(path.c_str(), F_OK) == 0; }, std::chrono::seconds(10),
+                                  std::chrono::milliseconds(20));
 }
 
 // Children of this process that have ended but were not reaped.

@@ -37,12 +37,12 @@ protected:
     }
 
     static std::string waitForFile(const std::string& path, const std::string& expected = {}) {
-        for (int i = 0; i < 500; ++i) {
-            std::string text = access(path.c_str(), F_OK) == 0 ? testsupport::readFile(path) : "";
-            if (!text.empty() && (expected.empty() || text == expected)) return text;
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
-        return access(path.c_str(), F_OK) == 0 ? testsupport::readFile(path) : "<never written>";
+        std::string text;
+        const bool written = testsupport::waitUntil([&] {
+            text = access(path.c_str(), F_OK) == 0 ? testsupport::readFile(path) : "";
+            return !text.empty() && (expected.empty() || text == expected);
+        }, std::chrono::seconds(10), std::chrono::milliseconds(20));
+        return written || access(path.c_str(), F_OK) == 0 ? text : "<never written>";
     }
 
     testsupport::TempConfigHome config;

@@ -23,11 +23,9 @@ protected:
 };
 
 bool waitForWindow(const std::string& namePattern) {
-    for (int i = 0; i < 300; ++i) {
-        if (testsupport::runProgram({"xdotool", "search", "--onlyvisible", "--name", namePattern}) == 0) return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    return false;
+    return testsupport::waitUntil([&] {
+        return testsupport::runProgram({"xdotool", "search", "--onlyvisible", "--name", namePattern}) == 0;
+    }, std::chrono::seconds(15));
 }
 
 // The model is loaded before the window opens: a watch type without a model ends the run with

@@ -92,11 +92,7 @@ protected:
 
     // True once no visible window has the title, false if one still has it after the timeout.
     static bool waitUntilGone(const std::string& title) {
-        for (auto waited = 0ms; waited < exitTimeout; waited += pollPeriod) {
-            if (!windowShown(title)) return true;
-            std::this_thread::sleep_for(pollPeriod);
-        }
-        return false;
+        return testsupport::waitUntil([&] { return !windowShown(title); }, exitTimeout, pollPeriod);
     }
 
     // Shift+Tab from "Apply" goes back through the watch model list and "Reflection" to "About";

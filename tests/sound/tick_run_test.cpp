@@ -74,16 +74,6 @@ std::string screenPicture(const std::string& directory) {
     return testsupport::readFile(file);
 }
 
-// Polls `condition` every 100 ms until it holds or `timeout` has passed.
-bool waitFor(const std::function<bool()>& condition, std::chrono::milliseconds timeout) {
-    const auto deadline = std::chrono::steady_clock::now() + timeout;
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() > deadline) return false;
-        std::this_thread::sleep_for(100ms);
-    }
-    return true;
-}
-
 // The main loop is drawing: two pictures of the screen a moment apart differ. The tick starts
 // before the loop, so a running watch also means its sound has (or has not) started.
 bool watchRuns() {
@@ -107,7 +97,7 @@ TEST(TickRun, DeviceReceivesTheTickResourceLoopedSampleExact) {
     const std::vector<int16_t> loop = decodedTick();
     // The device gets silence until the program unpauses it, more of it on a busy machine, so
     // wait for three loops after the first sound rather than for a file size.
-    EXPECT_TRUE(waitFor([&] {
+    EXPECT_TRUE(testsupport::waitUntil([&] {
         const std::vector<int16_t> samples = soundtest::readSamples(run.audioFile());
         const auto firstSound = std::find_if(samples.begin(), samples.end(), [](int16_t s) { return s != 0; });
         return static_cast<size_t>(samples.end() - firstSound) > 3 * loop.size();
@@ -121,7 +111,7 @@ TEST(TickRun, DeviceReceivesTheTickResourceLoopedSampleExact) {
 
 TEST(TickRun, NothingReachesTheDeviceWithAudioDisabled) {
     SaverRun run(0);
-    EXPECT_TRUE(waitFor(watchRuns, kStartTimeout)) << run.child().standardError();
+    EXPECT_TRUE(testsupport::waitUntil(watchRuns, kStartTimeout)) << run.child().standardError();
     ASSERT_TRUE(run.child().running()) << run.child().standardError();
     EXPECT_EQ(run.stop(), 0);
     EXPECT_FALSE(std::filesystem::exists(run.audioFile())) << "an audio device was opened";
@@ -129,10 +119,10 @@ TEST(TickRun, NothingReachesTheDeviceWithAudioDisabled) {
 
 TEST(TickRun, SoundErrorIsShownAndTheWatchRunsOn) {
     SaverRun run(1, "/nonexistent-directory/device.raw");
-    ASSERT_TRUE(waitFor(errorBoxShown, kStartTimeout)) << "no ERROR box; stderr: " << run.child().standardError();
+    ASSERT_TRUE(testsupport::waitUntil(errorBoxShown, kStartTimeout)) << "no ERROR box; stderr: " << run.child().standardError();
     EXPECT_EQ(xdotool({"search", "--name", "^ERROR$", "windowfocus", "--sync", "key", "Return"}), 0);
-    EXPECT_TRUE(waitFor([] { return !errorBoxShown(); }, 10s)) << "the box is still there";
-    EXPECT_TRUE(waitFor(watchRuns, kStartTimeout)) << "the watch stands still";
+    EXPECT_TRUE(testsupport::waitUntil([] { return !errorBoxShown(); }, 10s)) << "the box is still there";
+    EXPECT_TRUE(testsupport::waitUntil(watchRuns, kStartTimeout)) << "the watch stands still";
     ASSERT_TRUE(run.child().running()) << "the run ended after the sound error";
     EXPECT_EQ(run.stop(), 0);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <functional>
 #include <map>
 #include <string>
 #include <sys/types.h>
@@ -40,6 +41,10 @@ private:
 int runProgram(const std::vector<std::string>& argv, const ChildEnvironment& env = {},
                std::chrono::milliseconds timeout = std::chrono::seconds(30),
                std::string* standardError = nullptr);
+
+// Polls `condition` every `period` until it holds (true) or `timeout` has passed (false).
+bool waitUntil(const std::function<bool()>& condition, std::chrono::milliseconds timeout,
+               std::chrono::milliseconds period = std::chrono::milliseconds(50));
 
 // A fresh directory under $TMPDIR, removed with everything in it when the object dies.
 class TempDir {

@@ -34,15 +34,8 @@ void pressKeys(const std::vector<std::string>& keys) {
     EXPECT_EQ(testsupport::runProgram(argv), 0);
 }
 
-// Polls until `ready` holds, for up to `timeout`.
-template <typename Condition>
-bool waitFor(Condition ready, std::chrono::milliseconds timeout = startTimeout) {
-    const auto deadline = std::chrono::steady_clock::now() + timeout;
-    while (!ready()) {
-        if (std::chrono::steady_clock::now() >= deadline) return false;
-        std::this_thread::sleep_for(50ms);
-    }
-    return true;
+bool waitFor(const std::function<bool()>& ready, std::chrono::milliseconds timeout = startTimeout) {
+    return testsupport::waitUntil(ready, timeout);
 }
 
 // "WIDTHxHEIGHT+X+Y" of a window, as xwininfo gives it.
