@@ -2,10 +2,12 @@
 
 #include "saver/model/textures.h"
 
-#include <cstdio>
+#include "platform/file_mapping.h"
+
+#include <cstdint>
 #include <cstring>
 #include <new>
-#include <vector>
+#include <optional>
 
 namespace {
 
@@ -197,29 +199,19 @@ bool parseBlock(const uint8_t* bytes, size_t size, Model& model) {
            readGroups(cursor, model) && readMaterials(cursor, model) && indicesInRange(model);
 }
 
-// The whole file into `bytes`; false when it cannot be opened or read, or exceeds a block size.
-bool readWholeFile(const char* fileName, std::vector<uint8_t>& bytes) {
-    std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(fileName, "rb"), std::fclose);
-    if (!file || std::fseek(file.get(), 0, SEEK_END) != 0) return false;
-    long length = std::ftell(file.get());
-    if (length < 0 || static_cast<unsigned long>(length) > UINT32_MAX) return false;
-    std::rewind(file.get());
-    bytes.resize(static_cast<size_t>(length));
-    return std::fread(bytes.data(), 1, bytes.size(), file.get()) == bytes.size();
-}
-
 }  // namespace
 
 bool MS3DModel::load(const char* fileName, const void* data, uint32_t size) {
-    std::vector<uint8_t> fileBytes;
-    if (fileName && !readWholeFile(fileName, fileBytes)) return false;
-    if (!fileName && !data) return false;
-    const uint8_t* bytes = data ? static_cast<const uint8_t*>(data) : fileBytes.data();
-    size_t length = data ? size : fileBytes.size();
+    // A named file must open and fit a block size (32 bits), even when the bytes come from memory.
+    std::optional<platform::FileMapping> file;
+    if (fileName) file.emplace(fileName);
+    const bool fileUsable = !file || (file->isOpen() && file->size() <= UINT32_MAX);
+    const uint8_t* bytes = data ? static_cast<const uint8_t*>(data) : file ? file->data() : nullptr;
+    const size_t length = data ? size : file ? file->size() : 0;
 
     // Parsed into a fresh model first, so a refused block never leaves a half-filled one here.
     MS3DModel parsed;
-    if (!parseBlock(bytes, length, parsed)) {
+    if (!fileUsable || !bytes || !parseBlock(bytes, length, parsed)) {
         *this = MS3DModel();
         return false;
     }

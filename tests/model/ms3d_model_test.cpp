@@ -240,6 +240,9 @@ TEST(MS3DModel, Sources) {
     MS3DModel shortFile;
     EXPECT_FALSE(shortFile.load(path.c_str(), nullptr, 0));
     expectEmpty(shortFile);
+
+    EXPECT_FALSE(fromFile.load(missing.c_str(), nullptr, 0));
+    expectEmpty(fromFile);  // a refused load empties a model loaded before, whatever refused it
 }
 
 }  // namespace
