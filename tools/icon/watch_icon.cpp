@@ -1,6 +1,6 @@
 // Draws the program icon, a small wrist watch showing ten past ten, as an RGBA PNG of the given
 // size: watch_icon SIZE OUTPUT.png
-#include "png_writer.h"
+#include "tools/png/png_writer.h"
 
 #include <algorithm>
 #include <cmath>
@@ -127,7 +127,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: watch_icon SIZE OUTPUT.png\n");
         return 2;
     }
-    if (!writePng(argv[2], size, size, drawIcon(size))) {
+    if (!writePng(argv[2], RgbaPicture{size, size, drawIcon(size)})) {
         std::fprintf(stderr, "watch_icon: cannot write %s\n", argv[2]);
         return 1;
     }
