@@ -1,0 +1,75 @@
+#include "saver/runtime/saver_run.h"
+
+#include "saver/runtime/display_modes.h"
+#include "saver/runtime/gl_window.h"
+#include "saver/runtime/hand_clock.h"
+#include "saver/runtime/main_loop.h"
+#include "saver/runtime/runtime_state.h"
+#include "saver/runtime/settings_program.h"
+#include "saver/runtime/tick_sound.h"
+#include "saver/runtime/watch_model_loading.h"
+#include "saver/scene/outline_font.h"
+#include "saver/scene/scene_frame.h"
+
+#include <cstdint>
+#include <memory>
+
+namespace {
+
+constexpr int configureExitCode = 1;
+constexpr int failedStartExitCode = 0;
+constexpr const char* windowTitle = " ";
+constexpr uint8_t motionScaleMode = 1;  // the same in every run
+constexpr uint8_t motionDriftMode = 2;
+
+void configureMotion(RuntimeState& state) {
+    const Settings& settings = state.settingsRecord;
+    state.motion.setMotionType(static_cast<uint8_t>(settings.RotationType & 0xff));
+    // The stored speed is taken as unsigned: -1 reads as 4294967295.
+    state.motion.setMotionSpeed(static_cast<float>(static_cast<uint32_t>(settings.Speed)));
+    state.motion.setScaleMode(motionScaleMode);
+    state.motion.setDriftMode(motionDriftMode);
+}
+
+// Start-up steps 10 to 13, once the GL context is current.
+void prepareRun(RuntimeState& state) {
+    state.dateFont = std::make_unique<OutlineFont>();
+    state.dateFont->buildFont();
+    startTickSound(state);
+    sampleClock(state, readClocks());
+    configureMotion(state);
+}
+
+// The font's display lists go while their context is still current, before the window closes.
+void shutDown(RuntimeState& state) {
+    stopAllSounds();
+    freeResourceModule(state);
+    state.dateFont.reset();
+    closeGlWindow();
+}
+
+// Every run mode but Configure: model, window, run, shutdown.
+int runWatch(RuntimeState& state) {
+    if (!loadWatchModel(state)) return failedStartExitCode;
+    state.fullscreen = state.runMode == RunMode::Saver;
+    const DisplayMode mode = displayModeFor(state.settingsRecord.resolution);
+    if (!openGlWindow(windowTitle, mode.width, mode.height, mode.colourBits)) return failedStartExitCode;
+    prepareRun(state);
+    int exitCode = runMainLoop(state, drawFrame);
+    shutDown(state);
+    return exitCode;
+}
+
+}  // namespace
+
+int runSaver(const RunDecision& decide) {
+    RuntimeState& state = runtimeState();
+    // A failed read has shown its message; the run goes on with what the reader left.
+    readFromRegistry(state.settingsRecord);
+    decide(state);
+    if (state.runMode == RunMode::Configure) {
+        startSettingsProgram(state.settingsRecord);  // a failed start is not reported
+        return configureExitCode;
+    }
+    return runWatch(state);
+}
