@@ -254,6 +254,12 @@ int Dialog::runModal(const Dialog* owner) {
     gtk_window_set_modal(window, TRUE);
     // The first control in tab order that can take the focus starts with it.
     if (!gtk_window_get_focus(window)) gtk_widget_child_focus(GTK_WIDGET(window), GTK_DIR_TAB_FORWARD);
+    gtk_widget_realize(GTK_WIDGET(window));
+    // A modal frame: moved and closed, never minimised, maximised or resized. Window managers
+    // that read only the window type and size hints (openbox) still offer minimise otherwise.
+    GdkWindow* frame = gtk_widget_get_window(GTK_WIDGET(window));
+    gdk_window_set_functions(frame, GdkWMFunction(GDK_FUNC_MOVE | GDK_FUNC_CLOSE));
+    gdk_window_set_decorations(frame, GdkWMDecoration(GDK_DECOR_BORDER | GDK_DECOR_TITLE | GDK_DECOR_MENU));
     gtk_widget_show_all(GTK_WIDGET(window));
 
     impl_->loop = g_main_loop_new(nullptr, FALSE);

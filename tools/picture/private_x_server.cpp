@@ -1,6 +1,7 @@
 #include "tools/picture/private_x_server.h"
 
 #include <csignal>
+#include <fcntl.h>
 #include <cstdlib>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -11,6 +12,9 @@ PrivateXServer::PrivateXServer(int width, int height) {
     pid_ = fork();
     if (pid_ == 0) {
         close(fds[0]);
+        // Xvfb reports every display number it finds taken on its way to a free one.
+        const int quiet = open("/dev/null", O_WRONLY);
+        if (quiet >= 0) dup2(quiet, STDERR_FILENO);
         const std::string fd = std::to_string(fds[1]);
         const std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
         execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(), "-nolisten", "tcp",

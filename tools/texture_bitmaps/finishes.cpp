@@ -9,6 +9,9 @@ namespace {
 
 constexpr double pi = 3.14159265358979323846;
 constexpr int paletteEntries = 256;
+// Below the middle of the map: a face turned towards the viewer, or tilted a good way off,
+// still reflects the lit ceiling, and only a steep edge meets the dark horizon band.
+constexpr double horizonHeight = -0.4;
 
 // A value in [0, 1) that depends only on `n`: the grain of brushed and turned metal.
 double hashUnit(int64_t n) {
@@ -68,7 +71,7 @@ Bitmap goldStudio(int size) {
     studio.zenith = {0.85, 0.78, 0.62};
     studio.horizonFloor = {0.38, 0.26, 0.13};
     studio.nadir = {0.18, 0.12, 0.06};
-    studio.bandCentre = 0.02;
+    studio.bandCentre = horizonHeight;
     studio.bandWidth = 0.07;
     studio.bandDarkness = 0.93;
     studio.warmSide = 0.45;
@@ -91,7 +94,7 @@ Bitmap darkSteel(int size) {
     studio.zenith = {0.55, 0.58, 0.62};
     studio.horizonFloor = {0.12, 0.12, 0.13};
     studio.nadir = {0.05, 0.05, 0.06};
-    studio.bandCentre = -0.02;
+    studio.bandCentre = horizonHeight;
     studio.bandWidth = 0.09;
     studio.bandDarkness = 0.95;
     studio.lights = {
@@ -124,7 +127,7 @@ Bitmap turnedSilver(int size) {
     studio.zenith = {0.90, 0.90, 0.92};
     studio.horizonFloor = {0.25, 0.25, 0.26};
     studio.nadir = {0.12, 0.12, 0.13};
-    studio.bandCentre = 0.0;
+    studio.bandCentre = horizonHeight;
     studio.bandWidth = 0.10;
     studio.bandDarkness = 0.80;
     studio.lights = {
@@ -147,7 +150,7 @@ Bitmap genevaStripes(int size) {
     studio.zenith = {0.80, 0.79, 0.76};
     studio.horizonFloor = {0.20, 0.19, 0.18};
     studio.nadir = {0.10, 0.10, 0.09};
-    studio.bandCentre = 0.03;
+    studio.bandCentre = horizonHeight;
     studio.bandWidth = 0.08;
     studio.bandDarkness = 0.85;
     studio.lights = {

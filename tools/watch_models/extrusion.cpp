@@ -70,7 +70,7 @@ Vec2 outwardNormal(Vec2 a, Vec2 b)
 void addCaps(Mesh& mesh, const Shape& shape, const Extrusion& e)
 {
     std::vector<Vec2> triangles = tessellate(shape);
-    auto uv = [&](Vec2 p) { return Vec2{p.x * e.uvScale + 0.5, p.y * e.uvScale + 0.5}; };
+    auto uv = [&](Vec2 p) { return Vec2{p.x * e.uvScale + e.uvOrigin.x, p.y * e.uvScale + e.uvOrigin.y}; };
     for (std::size_t i = 0; i + 2 < triangles.size(); i += 3) {
         for (int side = 0; side < 2; ++side) {
             bool up = side == 0;

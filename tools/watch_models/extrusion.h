@@ -18,6 +18,8 @@ struct Extrusion {
     double smoothAngle = degrees(25);
     // Texture coordinates of the caps are the plane position times this.
     double uvScale = 1.0;
+    // ... plus this: the texel the plane's origin takes.
+    Vec2 uvOrigin{0.5, 0.5};
 };
 
 // Fills the shape with the tessellator and extrudes it along z between the two heights.

@@ -85,14 +85,15 @@ Mesh caseBackAndLugs(const GlyphOutlines&)
     Mesh mesh;
     // The crown at 3 o'clock, its axis along x through the middle of the case band.
     Mesh crown;
-    lathe(crown, {{0.3, 0}, {0.55, 0.25}, {0.55, 0.75, true}, {0.35, 0.85, true}, {0, 0.86}}, {8, kPi / 8});
+    lathe(crown, {{0.3, 0}, {0.5, 0.18}, {0.5, 0.5, true}, {0.32, 0.58, true}, {0, 0.59}}, {8, kPi / 8});
     Affine alongX;
     alongX.m = {0, 0, 1, 0, 1, 0, -1, 0, 0};
     mesh.append(crown, alongX.then(Affine::translation({kCaseRadius - 0.05, 0, -0.65})));
     lathe(mesh, {{0, kCasebackZ}, {5.0, kCasebackZ}, {5.9, kCasebackZ + 0.1}}, {36});
     flatRing(mesh, 0, 6.0, kCasebackInsideZ, true, 36);
-    addLugs(mesh, {{{5.7, -1.3}, {6.55, -1.45}, {6.9, -1.35}, {7.08, -1.1}, {7.06, -0.8}, {6.85, -0.5},
-                    {6.35, -0.2}, {5.7, 0.1}},
+    // Short lugs that curve back: the case stays on screen at the largest pulse.
+    addLugs(mesh, {{{5.7, -1.3}, {6.25, -1.45}, {6.45, -1.35}, {6.56, -1.1}, {6.54, -0.8}, {6.4, -0.5},
+                    {6.1, -0.2}, {5.7, 0.1}},
                    0.5, 4.6, 0.7});
     return mesh;
 }
@@ -224,6 +225,14 @@ Mesh jewels(const GlyphOutlines&)
     return mesh;
 }
 
+// A polished dome over the hands' arbor; round, so it needs no turning with them.
+void addCentreCap(Mesh& mesh)
+{
+    constexpr double kBottom = kSecondsHandBottom + kHandThickness + 0.01;
+    lathe(mesh, {{0.3, kBottom}, {0.3, kBottom + 0.04, true}, {0.2, kBottom + 0.1, true}, {0, kBottom + 0.12}},
+          {16});
+}
+
 Mesh logo(const GlyphOutlines& font)
 {
     constexpr std::size_t kBudget = 534;
@@ -237,6 +246,7 @@ Mesh logo(const GlyphOutlines& font)
         extrude(
             mesh, name,
             {.bottom = kBridgeTop, .top = kBridgeTop + 0.04, .bottomCap = false, .smoothAngle = degrees(30)});
+        addCentreCap(mesh);
         if (mesh.triangles().size() <= kBudget) {
             break;
         }
@@ -312,7 +322,8 @@ Mesh gear3(const GlyphOutlines&)
     return wheel(g, 0.05, true);
 }
 
-Mesh hand(const HandSpec& spec, double bottom, bool sides)
+// Without reflections a hand shows the part of the gold picture that `uvOrigin` picks.
+Mesh hand(const HandSpec& spec, double bottom, bool sides, Vec2 uvOrigin)
 {
     Mesh mesh;
     extrude(mesh, {handOutline(spec)},
@@ -321,7 +332,8 @@ Mesh hand(const HandSpec& spec, double bottom, bool sides)
              .bottomCap = false,
              .sides = sides,
              .smoothAngle = degrees(30),
-             .uvScale = 0.2});
+             .uvScale = 0.02,
+             .uvOrigin = uvOrigin});
     return mesh;
 }
 
@@ -330,23 +342,25 @@ Mesh minuteHand(const GlyphOutlines&)
     const HandSpec s{.length = 4.7, .halfWidth = 0.17, .widestAt = 0.5, .neckHalfWidth = 0.06,
                      .bossRadius = 0.22, .tail = 0.6, .tailHalfWidth = 0.06, .bladeSegments = 3,
                      .bossSegments = 1};
-    return hand(s, kMinuteHandBottom, true);
+    return hand(s, kMinuteHandBottom, true, kWarmGold);
 }
 
 Mesh hourHand(const GlyphOutlines&)
 {
-    const HandSpec s{.length = 3.3, .halfWidth = 0.27, .widestAt = 0.6, .neckHalfWidth = 0.08,
+    const HandSpec s{.length = 3.2, .halfWidth = 0.36, .widestAt = 0.55, .neckHalfWidth = 0.1,
                      .bossRadius = 0.28, .tail = 0.5, .tailHalfWidth = 0.08, .bladeSegments = 3,
                      .bossSegments = 1};
-    return hand(s, kHourHandBottom, true);
+    return hand(s, kHourHandBottom, true, kDeepGold);
 }
 
 Mesh secondsHand(const GlyphOutlines&)
 {
-    const HandSpec s{.length = 4.95, .halfWidth = 0.04, .widestAt = 0.3, .neckHalfWidth = 0.04,
-                     .bossRadius = 0.12, .tail = 1.3, .tailHalfWidth = 0.05, .bladeSegments = 1,
-                     .bossSegments = 1};
-    return hand(s, kSecondsHandBottom, true);
+    // Flat, without side walls, so that its few triangles go to a wide blade and a
+    // counterweight that read against the dark plate.
+    const HandSpec s{.length = 5.0, .halfWidth = 0.085, .widestAt = 0.25, .neckHalfWidth = 0.07,
+                     .bossRadius = 0.16, .tail = 1.3, .tailHalfWidth = 0.07, .counterweightRadius = 0.3,
+                     .bladeSegments = 1, .bossSegments = 1, .counterweightSegments = 8};
+    return hand(s, kSecondsHandBottom, false, kBrightGold);
 }
 
 Mesh nothing(const GlyphOutlines&) { return {}; }

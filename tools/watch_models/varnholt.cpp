@@ -31,6 +31,7 @@ constexpr double kHourHandBottom = 0.24;
 constexpr double kMinuteHandBottom = 0.28;
 constexpr double kSecondsHandBottom = 0.32;
 constexpr double kHandThickness = 0.02;
+constexpr double kCentreCapBottom = kSecondsHandBottom + kHandThickness + 0.005;
 
 // Radii.
 constexpr double kCaseRadius = 3.07;
@@ -169,6 +170,30 @@ void addPlateScrews(Mesh& mesh)
     }
 }
 
+// A polished dome over the hands' arbor, so the hands meet under a cap and not over a bare pin.
+void addCentreCap(Mesh& mesh)
+{
+    lathe(mesh,
+          {{0.075, kCentreCapBottom},
+           {0.075, kCentreCapBottom + 0.012, true},
+           {0.05, kCentreCapBottom + 0.03, true},
+           {0, kCentreCapBottom + 0.036}},
+          {16});
+}
+
+// The tall pinion under the chapter ring near 8 o'clock shows only as a dark blur between the
+// numerals: a gold cock with a jewel covers it, as on a real movement.
+void addPinionCock(Mesh& mesh)
+{
+    constexpr Vec2 kPinion{-1.7, -1.5};
+    constexpr double kBottom = 0.16, kTop = 0.168;
+    Mesh cock;
+    lathe(cock,
+          {{0.27, kBottom}, {0.27, kTop, true}, {0.08, kTop}, {0.05, kTop + 0.015, true}, {0, kTop + 0.018}},
+          {18});
+    mesh.append(cock, Affine::translation({kPinion.x, kPinion.y, 0}));
+}
+
 Mesh caseAndWorks(const GlyphOutlines& font)
 {
     constexpr std::size_t kBudget = 8542;
@@ -176,8 +201,8 @@ Mesh caseAndWorks(const GlyphOutlines& font)
     for (int steps = 4; steps >= 1; --steps) {
         mesh = Mesh{};
         addCase(mesh);
-        addLugs(mesh, {{{2.7, -0.55}, {3.35, -0.62}, {3.6, -0.56}, {3.72, -0.42}, {3.7, -0.28},
-                        {3.58, -0.14}, {3.3, 0.0}, {3.0, 0.1}, {2.7, 0.14}},
+        addLugs(mesh, {{{2.75, -0.55}, {3.2, -0.6}, {3.38, -0.53}, {3.46, -0.4}, {3.44, -0.27},
+                        {3.33, -0.14}, {3.12, 0.0}, {2.93, 0.09}, {2.75, 0.13}},
                        0.26, 2.6, 0.7});
         addCrown(mesh);
         addMinuteTicks(mesh);
@@ -185,6 +210,8 @@ Mesh caseAndWorks(const GlyphOutlines& font)
         addDateFrame(mesh);
         addPivotSettings(mesh);
         addPlateScrews(mesh);
+        addCentreCap(mesh);
+        addPinionCock(mesh);
         addNumerals(mesh, font, steps);
         if (mesh.triangles().size() <= kBudget) {
             break;
@@ -236,7 +263,9 @@ Mesh bezel(const GlyphOutlines&)
     return mesh;
 }
 
-Mesh hand(const HandSpec& spec, double bottom)
+// Without reflections a hand shows the part of the gold picture that `uvOrigin` picks: each
+// hand its own shade, so that hands that cross still read apart.
+Mesh hand(const HandSpec& spec, double bottom, Vec2 uvOrigin)
 {
     Mesh mesh;
     extrude(mesh, {handOutline(spec)},
@@ -244,16 +273,17 @@ Mesh hand(const HandSpec& spec, double bottom)
              .top = bottom + kHandThickness,
              .bottomCap = false,
              .smoothAngle = degrees(30),
-             .uvScale = 0.5});
+             .uvScale = 0.04,
+             .uvOrigin = uvOrigin});
     return mesh;
 }
 
 Mesh hourHand(const GlyphOutlines&)
 {
-    const HandSpec s{.length = 1.55, .halfWidth = 0.11, .widestAt = 0.66, .neckHalfWidth = 0.03,
-                     .bossRadius = 0.1, .tail = 0.25, .tailHalfWidth = 0.03, .bladeSegments = 5,
+    const HandSpec s{.length = 1.5, .halfWidth = 0.17, .widestAt = 0.6, .neckHalfWidth = 0.04,
+                     .bossRadius = 0.11, .tail = 0.22, .tailHalfWidth = 0.04, .bladeSegments = 5,
                      .bossSegments = 3};
-    return hand(s, kHourHandBottom);
+    return hand(s, kHourHandBottom, kDeepGold);
 }
 
 Mesh minuteHand(const GlyphOutlines&)
@@ -261,15 +291,15 @@ Mesh minuteHand(const GlyphOutlines&)
     const HandSpec s{.length = 2.3, .halfWidth = 0.05, .widestAt = 0.5, .neckHalfWidth = 0.025,
                      .bossRadius = 0.085, .tail = 0.3, .tailHalfWidth = 0.025, .bladeSegments = 5,
                      .bossSegments = 3};
-    return hand(s, kMinuteHandBottom);
+    return hand(s, kMinuteHandBottom, kWarmGold);
 }
 
 Mesh secondsHand(const GlyphOutlines&)
 {
-    const HandSpec s{.length = 2.42, .halfWidth = 0.018, .widestAt = 0.2, .neckHalfWidth = 0.012,
-                     .bossRadius = 0.06, .tail = 0.6, .tailHalfWidth = 0.015, .counterweightRadius = 0.07,
+    const HandSpec s{.length = 2.42, .halfWidth = 0.03, .widestAt = 0.2, .neckHalfWidth = 0.02,
+                     .bossRadius = 0.07, .tail = 0.6, .tailHalfWidth = 0.022, .counterweightRadius = 0.1,
                      .bladeSegments = 2, .bossSegments = 2, .counterweightSegments = 8};
-    return hand(s, kSecondsHandBottom);
+    return hand(s, kSecondsHandBottom, kBrightGold);
 }
 
 Mesh smallHand(const GlyphOutlines&)
@@ -277,7 +307,7 @@ Mesh smallHand(const GlyphOutlines&)
     const HandSpec s{.length = 0.4, .halfWidth = 0.03, .widestAt = 0.55, .neckHalfWidth = 0.012,
                      .bossRadius = 0.045, .tail = 0.1, .tailHalfWidth = 0.012, .bladeSegments = 4,
                      .bossSegments = 4};
-    Mesh mesh = hand(s, kSmallHandBottom);
+    Mesh mesh = hand(s, kSmallHandBottom, kWarmGold);
     lathe(mesh,
           {{0.03, kSmallHandBottom + kHandThickness},
            {0.02, kSmallHandBottom + kHandThickness + 0.01, true},
