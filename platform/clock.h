@@ -8,4 +8,7 @@ namespace platform {
 // point is arbitrary, so only differences mean anything.
 int64_t monotonicMilliseconds();
 
+// The same clock in nanoseconds, for deadlines finer than a millisecond.
+int64_t monotonicNanoseconds();
+
 }  // namespace platform

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <csignal>
 #include <deque>
+#include <poll.h>
 #include <unistd.h>
 
 namespace platform {
@@ -18,6 +19,7 @@ std::deque<Message> queuedMessages;
 bool quitPosted = false;
 int quitExitCode = 0;
 volatile sig_atomic_t terminationPending = 0;
+constexpr int terminationSignals[] = {SIGTERM, SIGINT, SIGHUP};
 
 constexpr uintptr_t notMinimised = 0;
 constexpr uintptr_t minimised = 1;
@@ -101,7 +103,41 @@ void readWindowSystemEvents() {
     }
 }
 
+bool messageWaiting() {
+    Display* display = x11::display();
+    return !queuedMessages.empty() || quitPosted || (display && XEventsQueued(display, QueuedAfterFlush) > 0);
+}
+
+int64_t wakeTimeNs(int64_t deadlineNs) {
+    constexpr int64_t nanosecondsPerMillisecond = 1000000;
+    const auto timerDueMs = nextTimerDueMs();
+    return timerDueMs ? std::min(deadlineNs, *timerDueMs * nanosecondsPerMillisecond) : deadlineNs;
+}
+
+timespec timeUntil(int64_t wakeNs) {
+    constexpr int64_t nanosecondsPerSecond = 1000000000;
+    const int64_t remainingNs = std::max<int64_t>(0, wakeNs - monotonicNanoseconds());
+    return timespec{time_t(remainingNs / nanosecondsPerSecond), long(remainingNs % nanosecondsPerSecond)};
+}
+
 }  // namespace
+
+void waitForMessage(int64_t deadlineNs) {
+    if (messageWaiting()) return;
+    Display* display = x11::display();
+    // The termination signals stay blocked from the test of the flag until the wait lets them
+    // in, so that one arriving in between still ends the wait.
+    sigset_t blocked, previous;
+    sigemptyset(&blocked);
+    for (int signal : terminationSignals) sigaddset(&blocked, signal);
+    sigprocmask(SIG_BLOCK, &blocked, &previous);
+    if (!terminationPending) {
+        pollfd connection{display ? ConnectionNumber(display) : -1, POLLIN, 0};  // -1: no server, only time
+        const timespec timeout = timeUntil(wakeTimeNs(deadlineNs));
+        ppoll(&connection, 1, &timeout, &previous);
+    }
+    sigprocmask(SIG_SETMASK, &previous, nullptr);
+}
 
 bool peekMessage(Message& message) {
     if (queuedMessages.empty()) readWindowSystemEvents();
@@ -144,7 +180,7 @@ void endRunOnTerminationSignals() {
     struct sigaction action {};
     action.sa_handler = onTerminationSignal;
     sigemptyset(&action.sa_mask);
-    for (int signal : {SIGTERM, SIGINT, SIGHUP}) sigaction(signal, &action, nullptr);
+    for (int signal : terminationSignals) sigaction(signal, &action, nullptr);
 }
 
 namespace x11 {

@@ -48,6 +48,11 @@ constexpr uintptr_t makeLong(uint32_t low, uint32_t high) { return (low & 0xFFFF
 // system events first, then the quit request, then one due timer. False when none is waiting.
 bool peekMessage(Message& message);
 
+// Waits, without using the processor, until a message may be waiting (a window-system event,
+// a posted message, a due timer, a termination signal) or until `deadlineNs` on the monotonic
+// clock (clock.h), whichever comes first. Returns at once when something is waiting already.
+void waitForMessage(int64_t deadlineNs);
+
 // Hands the message to its window's procedure; a message for no window, or for one already
 // destroyed, goes nowhere (result 0).
 intptr_t dispatchMessage(const Message& message);

@@ -52,4 +52,10 @@ std::optional<Message> takeDueTimer(int64_t nowMs) {
     return std::nullopt;
 }
 
+std::optional<int64_t> nextTimerDueMs() {
+    if (timers.empty()) return std::nullopt;
+    return std::min_element(timers.begin(), timers.end(),
+                            [](const Timer& a, const Timer& b) { return a.dueMs < b.dueMs; })->dueMs;
+}
+
 }  // namespace platform

@@ -20,4 +20,7 @@ void killWindowTimers(WindowHandle window);
 // multiple of its period from its start.
 std::optional<Message> takeDueTimer(int64_t nowMs);
 
+// When the first timer is next due, on the monotonic clock in milliseconds; none without timers.
+std::optional<int64_t> nextTimerDueMs();
+
 }  // namespace platform

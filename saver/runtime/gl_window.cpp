@@ -4,10 +4,12 @@
 #include "platform/display_mode.h"
 #include "platform/gl_context.h"
 #include "platform/message_box.h"
+#include "platform/refresh_rate.h"
 #include "platform/screen_saver.h"
 #include "platform/timer.h"
 #include "platform/window.h"
 #include "saver/model/textures.h"
+#include "saver/runtime/frame_pacing.h"
 #include "saver/runtime/runtime_state.h"
 #include "saver/runtime/window_proc.h"
 
@@ -116,8 +118,10 @@ bool openGlWindow(const char* title, int width, int height, int bits) {
 
     platform::showWindow(state.hWnd);
     platform::setForegroundWindow(state.hWnd);
-    // One frame per retrace where the server offers it; elsewhere the loop runs free.
-    platform::setSwapInterval(state.hDC, 1);
+    // One frame per retrace: by the swap where the server offers swap control, else by the
+    // main loop waiting for the monitor's next period.
+    const bool swapControlled = platform::setSwapInterval(state.hDC, 1);
+    framePacer().setDisplayPacing(swapControlled, platform::refreshRateHz(state.hWnd));
     resizeScene(width, height);
     if (!setupGlState()) return failAfterClosing("Initialization Failed.");
     platform::setTimer(state.hWnd, handTimerId, handTimerPeriodMs);

@@ -1,8 +1,18 @@
-// The main loop with posted messages and a counting frame function, no X server involved.
+// The main loop: with posted messages and a counting frame function and no X server, and with
+// a real window on the private Xvfb while it waits between paced frames.
+#include "platform/clock.h"
 #include "platform/message_queue.h"
+#include "platform/timer.h"
 #include "platform/virtual_keys.h"
+#include "platform/window.h"
+#include "saver/runtime/frame_pacing.h"
+#include "saver/runtime/gl_window.h"
+#include "saver/runtime/hand_clock.h"
 #include "saver/runtime/main_loop.h"
 #include "saver/runtime/runtime_state.h"
+#include "saver/runtime/window_proc.h"
+#include "tests/support/process.h"
+#include "tests/support/x_server.h"
 
 #include <cstdlib>
 #include <gtest/gtest.h>
@@ -43,6 +53,67 @@ TEST(MainLoop, EndsOnQuitEscapeOrALastFrame) {
         EXPECT_EQ(runMainLoop(state, countFrame), loopCase.exitCode);
         EXPECT_EQ(framesDrawn, loopCase.framesDrawn);
     }
+}
+
+// A real window on the private Xvfb with the run's window procedure, and a frame interval far
+// longer than any test, so that the loop spends the test waiting for its second frame.
+class PacedLoopTest : public testing::Test {
+protected:
+    static constexpr int64_t frameIntervalUs = 60 * 1000000;
+    static constexpr int64_t keyAfterMs = 1000;
+
+    void SetUp() override {
+        testsupport::requireXServer();
+        ASSERT_TRUE(platform::registerWindowClass(className, saverWindowProc));
+        platform::WindowRequest request;
+        request.className = className;
+        request.title = "pacing";
+        request.width = request.height = 64;
+        window_ = platform::createWindow(request);
+        ASSERT_NE(window_, nullptr);
+        platform::showWindow(window_);
+        platform::setForegroundWindow(window_);
+        sampleClock(runtimeState(), readClocks());
+        setMinimumFrameInterval(frameIntervalUs);
+        framesDrawn = 0;
+        framesAllowed = 1000;
+    }
+
+    void TearDown() override {
+        setMinimumFrameInterval(0);
+        platform::destroyWindow(window_);
+        platform::unregisterWindowClass(className);
+    }
+
+    // Runs the loop until a key, pressed `keyAfterMs` after the start, ends it; its duration.
+    static int64_t runUntilKeyPressMs() {
+        testsupport::Child keyPress({"sh", "-c", "sleep " + std::to_string(keyAfterMs / 1000.0) + "; xdotool key x"});
+        const int64_t startMs = platform::monotonicMilliseconds();
+        EXPECT_EQ(runMainLoop(runtimeState(), countFrame), 0);
+        const int64_t elapsedMs = platform::monotonicMilliseconds() - startMs;
+        EXPECT_EQ(keyPress.wait(std::chrono::seconds(10)), 0);
+        return elapsedMs;
+    }
+
+    static constexpr const char* className = "PacingTest";
+    platform::WindowHandle window_ = nullptr;
+};
+
+TEST_F(PacedLoopTest, AKeyPressedDuringTheWaitEndsTheRunAtOnce) {
+    constexpr int64_t nanosecondsPerMillisecond = 1000000;
+    const int64_t elapsedMs = runUntilKeyPressMs();
+    EXPECT_EQ(framesDrawn, 1);
+    EXPECT_GE(elapsedMs, keyAfterMs);
+    EXPECT_LT(elapsedMs * nanosecondsPerMillisecond, framePacer().periodNs() / 2) << "the key waited for the frame";
+}
+
+TEST_F(PacedLoopTest, TheHandsFollowTheTimerNotTheFrames) {
+    platform::setTimer(window_, handTimerId, handTimerPeriodMs);
+    const float startSecondAngle = runtimeState().secondAngle;
+    runUntilKeyPressMs();
+    EXPECT_EQ(framesDrawn, 1);
+    // 0.6 degrees a tick, 10 ticks a second; a few may be lost to a slow start of xdotool.
+    EXPECT_GE(runtimeState().secondAngle - startSecondAngle, 0.6f * 8);
 }
 
 }  // namespace
