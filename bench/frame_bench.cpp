@@ -10,7 +10,7 @@
 #include "saver/runtime/hand_clock.h"
 #include "saver/runtime/runtime_state.h"
 #include "saver/runtime/watch_model_loading.h"
-#include "saver/scene/scene_frame.h"
+#include "saver/runtime/run_frame.h"
 #include "platform/gl_context.h"
 #include "platform/message_queue.h"
 
@@ -213,7 +213,7 @@ int main(int argc, char** argv) {
         return true;
     });
     stage("first frame, swapped", [&] {
-        drawFrame(state);
+        drawRunFrame(state);
         platform::swapBuffers(state.hDC);
         glFinish();
         return true;
@@ -222,7 +222,7 @@ int main(int argc, char** argv) {
                 (wallSeconds() - start) * 1e3);
 
     recording = true;
-    drawFrame(state);
+    drawRunFrame(state);
     recording = false;
     std::vector<std::vector<Corner>> groups = flatGroups(*state.model);
     size_t corners = 0;
@@ -233,7 +233,7 @@ int main(int argc, char** argv) {
     const int rounds = 5;
     Rate ours{}, bare{};
     for (int round = 0; round < rounds; ++round) {
-        Rate o = measure(seconds / rounds, [&] { drawFrame(state); });
+        Rate o = measure(seconds / rounds, [&] { drawRunFrame(state); });
         Rate b = measure(seconds / rounds, [&] { bareFrame(*state.model, groups); });
         ours = {ours.framesPerSecond + o.framesPerSecond / rounds,
                 ours.processorMsPerFrame + o.processorMsPerFrame / rounds};

@@ -50,6 +50,10 @@ public:
 
     int32_t groupCount() const { return numGroups; }
 
+    // The folder that the materials' bitmap names are taken from by the texture pass, ending in
+    // a path separator (the data directory of the settings); set before the load.
+    std::string textureDirectory;
+
     int32_t numGroups = 0;
     std::unique_ptr<ModelGroup[]> groups;
     int32_t numMaterials = 0;

@@ -210,12 +210,12 @@ bool MS3DModel::load(const char* fileName, const void* data, uint32_t size) {
     const size_t length = data ? size : file ? file->size() : 0;
 
     // Parsed into a fresh model first, so a refused block never leaves a half-filled one here.
+    // Where the textures come from is the owner's choice, not the file's: it stays.
     MS3DModel parsed;
-    if (!fileUsable || !bytes || !parseBlock(bytes, length, parsed)) {
-        *this = MS3DModel();
-        return false;
-    }
-    *this = std::move(parsed);
-    loadModelTextures(*this);
-    return true;
+    const bool loaded = fileUsable && bytes && parseBlock(bytes, length, parsed);
+    std::string directory = std::move(textureDirectory);
+    *this = loaded ? std::move(parsed) : MS3DModel();
+    textureDirectory = std::move(directory);
+    if (loaded) loadModelTextures(*this);
+    return loaded;
 }

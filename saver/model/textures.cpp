@@ -1,7 +1,6 @@
 #include "saver/model/textures.h"
 
 #include "saver/model/model.h"
-#include "saver/runtime/runtime_state.h"
 
 #include <GL/gl.h>
 
@@ -20,7 +19,7 @@ constexpr size_t maxPathToData = pathBufferSize - 1 - maxFileNameCharacters;
 // `pathToData` followed by the texture name from its third character, at most 20 characters of
 // it; false when the name has no third character or the directory leaves no room for the name.
 bool buildTexturePath(const char* pathToData, const char* textureName, char (&path)[pathBufferSize]) {
-    size_t directoryLength = strnlen(pathToData, Settings::textSize);
+    size_t directoryLength = strnlen(pathToData, pathBufferSize);
     if (strnlen(textureName, skippedNameCharacters) < skippedNameCharacters || directoryLength > maxPathToData) {
         return false;
     }
@@ -56,13 +55,15 @@ uint32_t uploadTexture(const RGBImage& image) {
 void loadModelTextures(Model& model) {
     for (int32_t i = 0; i < model.numMaterials; ++i) {
         ModelMaterial& material = model.materials[i];
-        material.texture = material.textureFileName.empty() ? 0 : loadTextureFile(material.textureFileName.c_str());
+        material.texture = material.textureFileName.empty()
+                               ? 0
+                               : loadTextureFile(model.textureDirectory.c_str(), material.textureFileName.c_str());
     }
 }
 
-uint32_t loadTextureFile(const char* textureName) {
+uint32_t loadTextureFile(const char* directory, const char* textureName) {
     char path[pathBufferSize] = {};
-    if (!buildTexturePath(runtimeState().settingsRecord.pathToData, textureName, path)) {
+    if (!buildTexturePath(directory, textureName, path)) {
         return 0;
     }
     RGBImagePtr image = openBitmapFile(path);

@@ -4,12 +4,12 @@
 #include "saver/runtime/gl_window.h"
 #include "saver/runtime/hand_clock.h"
 #include "saver/runtime/main_loop.h"
+#include "saver/runtime/run_frame.h"
 #include "saver/runtime/runtime_state.h"
 #include "saver/runtime/settings_program.h"
 #include "saver/runtime/tick_sound.h"
 #include "saver/runtime/watch_model_loading.h"
 #include "saver/scene/outline_font.h"
-#include "saver/scene/scene_frame.h"
 
 #include <cstdint>
 #include <memory>
@@ -55,7 +55,7 @@ int runWatch(RuntimeState& state) {
     const DisplayMode mode = displayModeFor(state.settingsRecord.resolution);
     if (!openGlWindow(windowTitle, mode.width, mode.height, mode.colourBits)) return failedStartExitCode;
     prepareRun(state);
-    int exitCode = runMainLoop(state, drawFrame);
+    int exitCode = runMainLoop(state, drawRunFrame);
     shutDown(state);
     return exitCode;
 }

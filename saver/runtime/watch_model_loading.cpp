@@ -2,6 +2,7 @@
 
 #include "platform/message_box.h"
 
+#include <cstring>
 #include <iterator>
 
 namespace {
@@ -25,6 +26,8 @@ bool loadModelResource(RuntimeState& state) {
 
 bool loadWatchModel(RuntimeState& state) {
     state.model = std::make_unique<MS3DModel>();
+    const char* dataDirectory = state.settingsRecord.pathToData;
+    state.model->textureDirectory.assign(dataDirectory, strnlen(dataDirectory, Settings::textSize));
     state.resourceModule = platform::loadResourceModule(moduleFileName);
     if (loadModelResource(state)) return true;
     platform::showMessageBox("Couldn't load the watch model", "Error", platform::MessageIcon::Error);

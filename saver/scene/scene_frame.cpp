@@ -1,9 +1,6 @@
 #include "saver/scene/scene_frame.h"
 
-#include "saver/runtime/runtime_state.h"
 #include "saver/scene/scene_lights.h"
-#include "saver/scene/watch_renderers.h"
-#include "saver/scene/watch_works.h"
 
 #include <GL/gl.h>
 #include <GL/glu.h>
@@ -24,17 +21,24 @@ constexpr Camera cameras[] = {
 };
 constexpr int32_t watchTypeCount = 2;
 
-SceneLights& sceneLights() {
-    static SceneLights lights;
-    return lights;
+// What the scene itself keeps from frame to frame: the swinging light and model 0's balance.
+struct SceneWorks {
+    SceneLights lights;
+    BalanceState balance;
+};
+
+SceneWorks& sceneWorks() {
+    static SceneWorks works;
+    return works;
 }
 
 bool knownWatch(int32_t watchType) { return watchType >= 0 && watchType < watchTypeCount; }
 
 }  // namespace
 
-bool drawFrame(RuntimeState& state) {
-    int32_t watchType = state.settingsRecord.WatchType;
+bool drawFrame(const FrameInput& frame) {
+    const int32_t watchType = frame.settings.WatchType;
+    SceneWorks& works = sceneWorks();
 
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
@@ -47,13 +51,12 @@ bool drawFrame(RuntimeState& state) {
     }
     glEnable(GL_LIGHTING);
     glEnable(GL_DEPTH_TEST);
-    updateLights(sceneLights(), watchType);
-    state.motion.applyMotion(watchType);
-    if (state.model && watchType == 0) {
-        drawWatch0(state);
-    } else if (state.model && watchType == 1) {
-        drawWatch1(state);
+    updateLights(works.lights, watchType);
+    frame.motion.applyMotion(watchType);
+    if (frame.model && knownWatch(watchType)) {
+        const WatchInput watch{*frame.model, frame.settings, frame.dateFont, frame.dateText, frame.hands, frame.frameAngle};
+        (watchType == 0 ? drawWatch0 : drawWatch1)(watch, works.balance);
     }
-    state.frameAngle = advanceFrameCounter(state.frameAngle);
+    frame.frameAngle = advanceFrameCounter(frame.frameAngle);
     return true;
 }

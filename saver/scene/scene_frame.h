@@ -1,7 +1,22 @@
 #pragma once
 
-struct RuntimeState;
+#include "common/settings.h"
+#include "saver/model/model.h"
+#include "saver/scene/outline_font.h"
+#include "saver/scene/watch_motion.h"
+#include "saver/scene/watch_renderers.h"
+
+// What one frame is drawn from, and the two things of the run that it advances.
+struct FrameInput {
+    const Settings& settings;  // WatchType, gear animation, reflection, primitive
+    const Model* model;        // null: lights and motion only, no watch
+    OutlineFont* dateFont;     // null: no date
+    const char* dateText;
+    HandAngles hands;
+    WatchMotion& motion;  // advanced by the frame
+    float& frameAngle;    // counted by the frame
+};
 
 // Draws one frame of the watch into the back buffer: camera, lights, motion, the watch of the
 // run's model, then counts the frame. Always true: nothing in a frame ends the run.
-bool drawFrame(RuntimeState& state);
+bool drawFrame(const FrameInput& frame);

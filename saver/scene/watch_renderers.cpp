@@ -1,8 +1,6 @@
 #include "saver/scene/watch_renderers.h"
 
 #include "saver/model/model_drawing.h"
-#include "saver/runtime/runtime_state.h"
-#include "saver/scene/watch_works.h"
 #include "saver/scene/matrix_step.h"
 
 #include <GL/gl.h>
@@ -128,27 +126,22 @@ constexpr WatchRenderer watch0{std::begin(watch0Steps), std::end(watch0Steps),
 constexpr WatchRenderer watch1{std::begin(watch1Steps), std::end(watch1Steps),
                                std::begin(watch1DatePlacement), std::end(watch1DatePlacement)};
 
-BalanceState& balanceState() {
-    static BalanceState balance;
-    return balance;
-}
-
-float sourceAngle(Angle angle, const RuntimeState& state) {
+float sourceAngle(Angle angle, const WatchInput& watch, const BalanceState& balance) {
     switch (angle) {
-    case Angle::Second: return state.secondAngle;
-    case Angle::Minute: return state.minuteAngle;
-    case Angle::Hour: return state.hourAngle;
-    case Angle::SubHour: return state.subHourAngle;
-    case Angle::Frame: return state.frameAngle;
-    case Angle::Balance: return balanceState().balanceAngle;
+    case Angle::Second: return watch.hands.second;
+    case Angle::Minute: return watch.hands.minute;
+    case Angle::Hour: return watch.hands.hour;
+    case Angle::SubHour: return watch.hands.subHour;
+    case Angle::Frame: return watch.frameAngle;
+    case Angle::Balance: return balance.balanceAngle;
     }
     return 0;
 }
 
 bool animatedOnly(Angle angle) { return angle == Angle::Frame || angle == Angle::Balance; }
 
-void runStep(const RenderStep& step, RuntimeState& state) {
-    const Settings& settings = state.settingsRecord;
+void runStep(const RenderStep& step, const WatchInput& watch, BalanceState& balance) {
+    const Settings& settings = watch.settings;
     switch (step.op) {
     case Op::Push: glPushMatrix(); break;
     case Op::Pop: glPopMatrix(); break;
@@ -156,51 +149,51 @@ void runStep(const RenderStep& step, RuntimeState& state) {
     case Op::Scale: glScalef(step.x, step.y, step.z); break;
     case Op::Rotate:
         if (settings.isAnimated != 0 || !animatedOnly(step.angle)) {
-            float angle = sourceAngle(step.angle, state) * step.multiplier / step.divisor;
+            float angle = sourceAngle(step.angle, watch, balance) * step.multiplier / step.divisor;
             glRotatef(angle, step.x, step.y, step.z);
         }
         break;
     case Op::Draw: {
         int32_t sphereMap = step.sphere == Sphere::On ? 1 : settings.isReflected;
-        drawModelGroup(*state.model, step.group, sphereMap, settings.getDrawMode());
+        drawModelGroup(watch.model, step.group, sphereMap, settings.getDrawMode());
         break;
     }
-    case Op::UpdateBalance: advanceBalance(balanceState()); break;
+    case Op::UpdateBalance: advanceBalance(balance); break;
     }
 }
 
-void drawDate(const WatchRenderer& renderer, RuntimeState& state) {
+void drawDate(const WatchRenderer& renderer, const WatchInput& watch) {
     glPushMatrix();
     for (const MatrixStep* step = renderer.date; step != renderer.dateEnd; ++step) {
         applyMatrixStep(*step);
     }
-    state.dateFont->setText(state.dateText);
-    state.dateFont->drawText();
+    watch.dateFont->setText(watch.dateText);
+    watch.dateFont->drawText();
     glPopMatrix();
 }
 
 // The date first, then every group in file order: a group with rows in the table runs them,
 // any other is drawn in place with sphere mapping.
-void drawWatch(const WatchRenderer& renderer, RuntimeState& state) {
-    if (state.dateFont) {
-        drawDate(renderer, state);
+void drawWatch(const WatchRenderer& renderer, const WatchInput& watch, BalanceState& balance) {
+    if (watch.dateFont) {
+        drawDate(renderer, watch);
     }
     const RenderStep* step = renderer.steps;
-    for (int32_t group = 0; group < state.model->groupCount(); ++group) {
+    for (int32_t group = 0; group < watch.model.groupCount(); ++group) {
         while (step != renderer.stepsEnd && step->group < group) {
             ++step;
         }
         if (step == renderer.stepsEnd || step->group != group) {
-            drawModelGroup(*state.model, group, 1, state.settingsRecord.getDrawMode());
+            drawModelGroup(watch.model, group, 1, watch.settings.getDrawMode());
             continue;
         }
         for (; step != renderer.stepsEnd && step->group == group; ++step) {
-            runStep(*step, state);
+            runStep(*step, watch, balance);
         }
     }
 }
 
 }  // namespace
 
-void drawWatch0(RuntimeState& state) { drawWatch(watch0, state); }
-void drawWatch1(RuntimeState& state) { drawWatch(watch1, state); }
+void drawWatch0(const WatchInput& watch, BalanceState& balance) { drawWatch(watch0, watch, balance); }
+void drawWatch1(const WatchInput& watch, BalanceState& balance) { drawWatch(watch1, watch, balance); }

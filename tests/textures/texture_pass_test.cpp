@@ -1,8 +1,9 @@
 #include "saver/model/textures.h"
 
+#include "common/settings.h"
 #include "platform/gl_context.h"
 #include "saver/model/ms3d_model.h"
-#include "saver/runtime/runtime_state.h"
+#include "tests/support/ms3d_builder.h"
 #include "tests/support/process.h"
 #include "tests/support/x_server.h"
 #include "tests/textures/bmp_writer.h"
@@ -14,26 +15,12 @@
 
 #include <cstring>
 #include <filesystem>
+#include <memory>
 
 namespace {
 
 const std::string shippedBitmaps = QUILLOMB_BINARY_DIR "/assets/";
 const char unknownFormat[] = "Error: Unknown DIB file format.";
-
-// Points the data directory at `directory` while alive.
-class DataDirectory {
-public:
-    explicit DataDirectory(const std::string& directory) {
-        std::memcpy(saved_, setting(), sizeof saved_);
-        std::memset(setting(), 0, Settings::textSize);
-        std::memcpy(setting(), directory.data(), std::min<size_t>(directory.size(), Settings::textSize));
-    }
-    ~DataDirectory() { std::memcpy(setting(), saved_, sizeof saved_); }
-
-private:
-    static char* setting() { return runtimeState().settingsRecord.pathToData; }
-    char saved_[Settings::textSize];
-};
 
 // A rendering context on the whole screen of the test's own X server, current while alive.
 class CurrentGlContext {
@@ -60,9 +47,10 @@ private:
 // A bitmap file with a 108-byte header: found, but not decoded.
 std::string unknownFormatFile() { return bmptest::bmpHeaders(108, 2, 2, 24, 0, 0, 122) + std::string(84, '\0'); }
 
-// A model whose materials name these textures, each holding a stale texture name.
-MS3DModel modelNaming(const std::vector<std::string>& names) {
+// A model whose materials name these textures in `directory`, each holding a stale texture name.
+MS3DModel modelNaming(const std::vector<std::string>& names, const std::string& directory) {
     MS3DModel model;
+    model.textureDirectory = directory;
     model.numMaterials = int32_t(names.size());
     model.materials.reset(new ModelMaterial[names.size()]);
     for (size_t i = 0; i < names.size(); ++i) {
@@ -114,8 +102,7 @@ GLint textureParameter(GLenum parameter) {
 
 TEST(TexturePass, WithNoContextEveryTextureIsZeroAndUndecodableBitmapsAreStillReported) {
     testsupport::TempDir dir;
-    DataDirectory data(dataDirectoryWithBitmaps(dir));
-    MS3DModel model = modelNaming(passNames());
+    MS3DModel model = modelNaming(passNames(), dataDirectoryWithBitmaps(dir));
     MessageLog log;
 
     loadModelTextures(model);
@@ -129,8 +116,7 @@ TEST(TexturePass, WithNoContextEveryTextureIsZeroAndUndecodableBitmapsAreStillRe
 TEST(TexturePass, InGlSetUpEachMaterialNamingADecodableBitmapGetsItsOwnTexture) {
     testsupport::TempDir dir;
     const std::string directory = dataDirectoryWithBitmaps(dir);
-    DataDirectory data(directory);
-    MS3DModel model = modelNaming(passNames());
+    MS3DModel model = modelNaming(passNames(), directory);
     MessageLog log;
 
     loadModelTextures(model);  // as at the end of the load, before the window exists
@@ -165,6 +151,22 @@ TEST(TexturePass, InGlSetUpEachMaterialNamingADecodableBitmapGetsItsOwnTexture) 
     }
 }
 
+// The texture directory belongs to the model's owner: the load that ends with the texture pass
+// looks there, and neither a load nor a refused one forgets it.
+TEST(TexturePass, ALoadKeepsTheDirectoryItsTexturesComeFrom) {
+    CurrentGlContext gl;
+    ASSERT_TRUE(gl.isCurrent());
+    const std::string bytes = testsupport::Ms3dBuilder::oneTriangle().bytes();  // names gold-Modified.bmp
+    MS3DModel model;
+    model.textureDirectory = shippedBitmaps;
+
+    ASSERT_TRUE(model.load(nullptr, bytes.data(), uint32_t(bytes.size())));
+    EXPECT_NE(model.materials[0].texture, 0u);
+    EXPECT_EQ(model.textureDirectory, shippedBitmaps);
+    EXPECT_FALSE(model.load(nullptr, bytes.data(), 3));
+    EXPECT_EQ(model.textureDirectory, shippedBitmaps);
+}
+
 TEST(TexturePass, RowsOfAnyWidthUploadWhole) {
     // 5 pixels of 3 bytes: rows that are not a multiple of 4 bytes long.
     bmptest::Picture picture;
@@ -174,11 +176,10 @@ TEST(TexturePass, RowsOfAnyWidthUploadWhole) {
     picture.indices = {0, 1, 2, 1, 0, 2, 2, 1, 0, 0, 1, 1, 1, 2, 2};
     testsupport::TempDir dir;
     testsupport::writeFile(dir.path() + "/five.bmp", bmptest::writeBmp(picture, bmptest::BmpForm{}));
-    DataDirectory data(dir.path() + "/");
     CurrentGlContext gl;
     ASSERT_TRUE(gl.isCurrent());
 
-    uint32_t texture = loadTextureFile(".\\five.bmp");
+    uint32_t texture = loadTextureFile((dir.path() + "/").c_str(), ".\\five.bmp");
 
     ASSERT_NE(texture, 0u);
     EXPECT_EQ(texturePixels(texture), picture.rgbRows());
@@ -205,14 +206,14 @@ const NameCase nameCases[] = {
 TEST(TexturePass, TheNameFromItsThirdCharacterForTwentyCharactersNamesTheFile) {
     testsupport::TempDir dir;
     testsupport::writeFile(dir.path() + "/dark_me-Modified.bmp", unknownFormatFile());
-    DataDirectory data(dir.path() + "/");
+    const std::string directory = dir.path() + "/";
     for (const NameCase& c : nameCases) {
         SCOPED_TRACE(c.name);
         // Exactly the name's bytes on the heap, so that reading past its end is caught.
         std::unique_ptr<char[]> name(new char[std::strlen(c.name) + 1]);
         std::strcpy(name.get(), c.name);
         MessageLog log;
-        EXPECT_EQ(loadTextureFile(name.get()), 0u);
+        EXPECT_EQ(loadTextureFile(directory.c_str(), name.get()), 0u);
         EXPECT_EQ(log.messages.size(), c.found ? 1u : 0u);
     }
 }
@@ -226,14 +227,15 @@ TEST(TexturePass, ADataDirectoryLeavingNoRoomForTheNameGivesNoTexture) {
         ASSERT_EQ(directory.size(), length);
         std::filesystem::create_directory(directory);
         testsupport::writeFile(directory + "dark_me-Modified.bmp", unknownFormatFile());
-        DataDirectory data(directory);
         MessageLog log;
-        EXPECT_EQ(loadTextureFile(".\\dark_me-Modified.bmp"), 0u);
+        EXPECT_EQ(loadTextureFile(directory.c_str(), ".\\dark_me-Modified.bmp"), 0u);
         EXPECT_EQ(log.messages.size(), length == 235 ? 1u : 0u);
     }
-    // A setting without its terminator.
-    DataDirectory data(std::string(Settings::textSize, 'x'));
+    // A whole settings text without its terminator, alone on the heap so that reading past it
+    // is caught.
+    std::unique_ptr<char[]> unterminated(new char[Settings::textSize]);
+    std::memset(unterminated.get(), 'x', Settings::textSize);
     MessageLog log;
-    EXPECT_EQ(loadTextureFile(".\\me1.bmp"), 0u);
+    EXPECT_EQ(loadTextureFile(unterminated.get(), ".\\me1.bmp"), 0u);
     EXPECT_TRUE(log.messages.empty());
 }

@@ -5,8 +5,8 @@
 #include "platform/window.h"
 #include "saver/runtime/gl_window.h"
 #include "saver/runtime/hand_clock.h"
+#include "saver/runtime/run_frame.h"
 #include "saver/runtime/runtime_state.h"
-#include "saver/scene/scene_frame.h"
 #include "tools/picture/private_x_server.h"
 
 #include <GL/gl.h>
@@ -74,6 +74,7 @@ WatchCamera::WatchCamera(const PictureOptions& options)
     RuntimeState& state = runtimeState();
     configureRun(options, state);
     state.model = std::make_unique<MS3DModel>();
+    state.model->textureDirectory = options.dataDir;
     if (!loadModel(options, *state.model)) {
         h.error = "cannot load the watch model";
         return;
@@ -138,7 +139,7 @@ RgbaPicture WatchCamera::pictureAt(long frame) {
         if (h.nextFrame == frame) glDisable(GL_SCISSOR_TEST);
         else glEnable(GL_SCISSOR_TEST);
         advanceHands(state, clockAtFrame(h.startWallMs, h.nextFrame));
-        drawFrame(state);
+        drawRunFrame(state);
     }
     glFinish();
 
