@@ -16,11 +16,14 @@
 #include <GL/gl.h>
 #include <GL/glu.h>
 
+#include <cmath>
+
 namespace {
 
 const char* const windowClassName = "OpenGL";
 constexpr int depthBufferBits = 16;
 constexpr GLdouble fieldOfViewDegrees = 45.0, nearPlane = 1.0, farPlane = 1000.0;
+constexpr double radiansPerDegree = 3.14159265358979323846 / 180;
 
 // Filled at the first call only; a run opens one window.
 platform::PixelFormatRequest pixelFormatRequest;
@@ -100,6 +103,14 @@ bool makeGlContext(RuntimeState& state) {
     return true;
 }
 
+// 45 degrees across the narrower side: upright, as on a landscape screen, and across on a
+// portrait one, which would otherwise see the watch through a slit 26 degrees wide.
+GLdouble verticalFieldOfView(GLfloat aspect) {
+    if (aspect >= 1) return fieldOfViewDegrees;
+    const double halfAcross = fieldOfViewDegrees / 2 * radiansPerDegree;
+    return 2 * std::atan(std::tan(halfAcross) / aspect) / radiansPerDegree;
+}
+
 }  // namespace
 
 bool openGlWindow(const char* title, int width, int height, int bits) {
@@ -156,7 +167,8 @@ void resizeScene(int width, int height) {
     glViewport(0, 0, width, height);
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
-    gluPerspective(fieldOfViewDegrees, GLfloat(width) / GLfloat(height), nearPlane, farPlane);
+    const GLfloat aspect = GLfloat(width) / GLfloat(height);
+    gluPerspective(verticalFieldOfView(aspect), aspect, nearPlane, farPlane);
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
 }
