@@ -1,5 +1,6 @@
 #include "platform/registry.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -16,6 +17,7 @@ constexpr const char* rootKey = "HKEY_CURRENT_USER\\";
 constexpr const char* storeFolderName = "quillomb";
 constexpr const char* storeFileName = "user.reg";
 constexpr const char* lockSuffix = ".lock";
+constexpr const char* defaultSystemConfigDirs = "/etc/xdg";
 constexpr mode_t privateFolderMode = 0700;
 constexpr mode_t privateFileMode = 0600;
 // The settings take a few hundred bytes; anything far larger is not a store this program wrote.
@@ -57,9 +59,9 @@ int lockStore(int openFlags, int lockKind) {
     return fd;
 }
 
-// The text of the store file; empty when it is missing or cannot be read as a whole.
-std::string readStoreText() {
-    int fd = open(registryFilePath().c_str(), O_RDONLY | O_CLOEXEC);
+// The text of a store file; empty when it is missing or cannot be read as a whole.
+std::string readStoreText(const std::string& path) {
+    int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) return {};
     struct stat info {};
     std::string text;
@@ -114,14 +116,32 @@ bool replaceStoreFile(const std::string& text) {
 
 std::string registryFilePath() { return storeFolder() + "/" + storeFileName; }
 
+std::vector<std::string> systemRegistryFilePaths() {
+    const char* dirs = std::getenv("XDG_CONFIG_DIRS");
+    const std::string list = (dirs && dirs[0]) ? dirs : defaultSystemConfigDirs;
+    std::vector<std::string> paths;
+    for (size_t start = 0; start <= list.size();) {
+        size_t end = std::min(list.find(':', start), list.size());
+        std::string dir = list.substr(start, end - start);
+        if (!dir.empty() && dir[0] == '/') paths.push_back(dir + "/" + storeFolderName + "/" + storeFileName);
+        start = end + 1;
+    }
+    return paths;
+}
+
 std::optional<RegistryKey> RegistryKey::open(const std::string& keyPath) {
+    std::string path = fullKeyPath(keyPath);
     // Without a lock (a read-only folder) the read is still whole: changes arrive by rename.
     int lockFd = lockStore(O_RDONLY, LOCK_SH);
-    RegistryTree tree = RegistryTree::parse(readStoreText());
+    RegistryTree tree = RegistryTree::parse(readStoreText(registryFilePath()));
     if (lockFd >= 0) close(lockFd);
-    std::string path = fullKeyPath(keyPath);
-    if (!tree.hasKey(path)) return std::nullopt;
-    return RegistryKey(std::move(tree), std::move(path));
+    if (tree.hasKey(path)) return RegistryKey(std::move(tree), std::move(path));
+    // A user without the key reads it, whole, from the system-wide stores; nobody writes those.
+    for (const std::string& systemPath : systemRegistryFilePaths()) {
+        RegistryTree system = RegistryTree::parse(readStoreText(systemPath));
+        if (system.hasKey(path)) return RegistryKey(std::move(system), std::move(path));
+    }
+    return std::nullopt;
 }
 
 const RegistryValue* RegistryKey::query(const std::string& name) const { return tree_.findValue(path_, name); }
@@ -129,7 +149,7 @@ const RegistryValue* RegistryKey::query(const std::string& name) const { return 
 RegistryChange::RegistryChange() {
     if (!makeFolders(storeFolder())) return;
     lockFd_ = lockStore(O_RDWR, LOCK_EX);
-    if (isOpen()) tree_ = RegistryTree::parse(readStoreText());
+    if (isOpen()) tree_ = RegistryTree::parse(readStoreText(registryFilePath()));
 }
 
 RegistryChange::~RegistryChange() {

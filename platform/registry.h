@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace platform {
 
@@ -13,10 +14,15 @@ namespace platform {
 // A store file that cannot be read counts as an empty store.
 std::string registryFilePath();
 
+// The system-wide stores, read only: quillomb/user.reg under each folder of XDG_CONFIG_DIRS
+// (default /etc/xdg), in that order; relative folders are skipped.
+std::vector<std::string> systemRegistryFilePaths();
+
 // The values of one key as they were when it was opened; reading takes the shared lock.
 class RegistryKey {
 public:
-    // Empty when the key does not exist.
+    // The key of the user's store; where that has none, the key of the first system-wide store
+    // that has it, whole. Empty when no store has the key.
     static std::optional<RegistryKey> open(const std::string& keyPath);
     // Null when the key has no such value.
     const RegistryValue* query(const std::string& name) const;

@@ -2,6 +2,7 @@
 
 #include "platform/message_box.h"
 #include "platform/registry.h"
+#include "tests/support/process.h"
 #include "tests/support/settings_store.h"
 
 #include <gtest/gtest.h>
@@ -223,6 +224,46 @@ TEST_F(SettingsStore, DamagedStoreFilesAreReadAsFarAsTheyMakeSense) {
         EXPECT_TRUE(readFromRegistry(reread)) << c.label;
         EXPECT_EQ(reread.Speed, c.speed) << c.label;
     }
+}
+
+// A system-wide install keeps the key under XDG_CONFIG_DIRS for users who have none of their own.
+TEST_F(SettingsStore, WithoutTheUsersKeyTheFirstSystemKeyIsReadWholeAndOnlyTheUsersFileIsWritten) {
+    testsupport::TempDir system;
+    const std::string empty = system.path() + "/empty", first = system.path() + "/first", second = system.path() + "/second";
+    const std::string section = "REGEDIT4\n\n[HKEY_CURRENT_USER\\software\\Zentavo\\Quillomb1.0]\n";
+    const std::string firstFile = section + "\"pathToData\"=\"/usr/lib/quillomb/\"\n\"Speed\"=\"7\"\n\"resolution\"=\"0\"\n";
+    for (const std::string& dir : {empty, first + "/quillomb", second + "/quillomb"}) std::filesystem::create_directories(dir);
+    testsupport::writeFile(first + "/quillomb/user.reg", firstFile);
+    testsupport::writeFile(second + "/quillomb/user.reg", section + "\"Speed\"=\"9\"\n\"resolution\"=\"1\"\n");
+    const char* outside = std::getenv("XDG_CONFIG_DIRS");
+    const std::string before = outside ? outside : "";
+    setenv("XDG_CONFIG_DIRS", ("relative/dir:" + empty + ":" + first + ":" + second).c_str(), 1);
+
+    Settings settings;
+    EXPECT_TRUE(readFromRegistry(settings));
+    EXPECT_TRUE(messages.empty());
+    EXPECT_STREQ(settings.pathToData, "/usr/lib/quillomb/");
+    EXPECT_EQ(settings.Speed, 7);
+
+    // The dialog's Apply: the user's own file gets the key, the system's stays as it was.
+    settings.Speed = 3;
+    ASSERT_TRUE(writeToRegistry(settings));
+    EXPECT_EQ(testsupport::readFile(first + "/quillomb/user.reg"), firstFile);
+    EXPECT_EQ(stored("Speed"), std::string("3\0", 2));
+
+    // A user's key wins whole: what it lacks is not filled in from the system's.
+    testsupport::replaceStoredKey({{"resolution", "2"}});
+    Settings mine;
+    EXPECT_TRUE(readFromRegistry(mine));
+    EXPECT_STREQ(mine.pathToData, "");
+    EXPECT_EQ(mine.Speed, 0);
+    EXPECT_EQ(mine.resolution, 2);
+
+    unsetenv("XDG_CONFIG_DIRS");
+    EXPECT_EQ(platform::systemRegistryFilePaths(), std::vector<std::string>{"/etc/xdg/quillomb/user.reg"});
+    setenv("XDG_CONFIG_DIRS", "", 1);
+    EXPECT_EQ(platform::systemRegistryFilePaths(), std::vector<std::string>{"/etc/xdg/quillomb/user.reg"});
+    setenv("XDG_CONFIG_DIRS", before.c_str(), 1);
 }
 
 }  // namespace
