@@ -15,6 +15,12 @@ MessageRecorder& messageRecorder() {
     return recorder;
 }
 
+// Set: messages go to standard error under this program name.
+std::string& standardErrorProgramName() {
+    static std::string name;
+    return name;
+}
+
 // GTK installs Xlib's process-wide error handlers when it starts. The program's own X
 // connections keep the handlers they had; only GTK's connection goes to GTK's.
 XErrorHandler programErrorHandler = nullptr;
@@ -121,12 +127,18 @@ bool startDialogToolkit() {
 MessageAnswer showMessageBox(const std::string& text, const std::string& caption, MessageIcon icon,
                              MessageButtons buttons) {
     if (messageRecorder()) return messageRecorder()(text, caption, icon, buttons);
+    if (!standardErrorProgramName().empty()) {
+        std::fprintf(stderr, "%s: %s\n", standardErrorProgramName().c_str(), text.c_str());
+        return defaultAnswer(buttons);
+    }
     if (!startDialogToolkit()) {
         std::fprintf(stderr, "%s: %s\n", caption.c_str(), text.c_str());
         return defaultAnswer(buttons);
     }
     return runDialog(text, caption, icon, buttons);
 }
+
+void writeMessagesToStandardError(const std::string& programName) { standardErrorProgramName() = programName; }
 
 void setMessageRecorder(MessageRecorder recorder) { messageRecorder() = std::move(recorder); }
 

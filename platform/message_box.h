@@ -18,6 +18,11 @@ bool startDialogToolkit();
 MessageAnswer showMessageBox(const std::string& text, const std::string& caption,
                              MessageIcon icon, MessageButtons buttons = MessageButtons::Ok);
 
+// From now on no box is shown: each message goes to standard error as "program: text" and the
+// default answer (Ok, or Yes) is taken. For runs started by a screensaver host, where nobody
+// could answer a box over a locked screen.
+void writeMessagesToStandardError(const std::string& programName);
+
 // Test seam: while set, every message is handed to the recorder instead of being shown, and the
 // recorder's answer is returned.
 using MessageRecorder = std::function<MessageAnswer(const std::string& text, const std::string& caption,

@@ -128,7 +128,8 @@ bool openGlWindow(const char* title, int width, int height, int bits) {
     if (!makeGlContext(state)) return false;
 
     platform::showWindow(state.hWnd);
-    platform::setForegroundWindow(state.hWnd);
+    // A host's window keeps the keyboard where the host put it.
+    if (!state.hosted) platform::setForegroundWindow(state.hWnd);
     // One frame per retrace: by the swap where the server offers swap control, else by the
     // main loop waiting for the monitor's next period.
     const bool swapControlled = platform::setSwapInterval(state.hDC, 1);

@@ -21,6 +21,10 @@ struct RuntimeState {
     bool keys[256] = {};
     RunMode runMode = RunMode::Saver;
     uint32_t previewParent = 0;
+    // Started by a screensaver host: never full screen, never takes the keyboard focus.
+    bool hosted = false;
+    // The program file that carries the resources, opened by name.
+    const char* moduleFileName = "Quillomb.scr";
     platform::ResourceModule* resourceModule = nullptr;  // "Quillomb.scr"; null: the running image
     platform::WindowHandle hWnd = nullptr;
     platform::DrawSurface hDC = nullptr;

@@ -49,20 +49,20 @@ void shutDown(RuntimeState& state) {
 }
 
 // Every run mode but Configure: model, window, run, shutdown.
-int runWatch(RuntimeState& state) {
+int runWatch(RuntimeState& state, FrameFunction frame) {
     if (!loadWatchModel(state)) return failedStartExitCode;
-    state.fullscreen = state.runMode == RunMode::Saver;
+    state.fullscreen = state.runMode == RunMode::Saver && !state.hosted;
     const DisplayMode mode = displayModeFor(state.settingsRecord.resolution);
     if (!openGlWindow(windowTitle, mode.width, mode.height, mode.colourBits)) return failedStartExitCode;
     prepareRun(state);
-    int exitCode = runMainLoop(state, drawRunFrame);
+    int exitCode = runMainLoop(state, frame);
     shutDown(state);
     return exitCode;
 }
 
 }  // namespace
 
-int runSaver(const RunDecision& decide) {
+int runSaver(const RunDecision& decide, FrameFunction frame) {
     RuntimeState& state = runtimeState();
     // A failed read has shown its message; the run goes on with what the reader left.
     readFromRegistry(state.settingsRecord);
@@ -71,5 +71,5 @@ int runSaver(const RunDecision& decide) {
         startSettingsProgram(state.settingsRecord);  // a failed start is not reported
         return configureExitCode;
     }
-    return runWatch(state);
+    return runWatch(state, frame);
 }

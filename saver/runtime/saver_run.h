@@ -1,6 +1,8 @@
 #pragma once
 
+#include "saver/runtime/main_loop.h"
 #include "saver/runtime/runtime_state.h"
+#include "saver/runtime/run_frame.h"
 
 #include <functional>
 
@@ -10,5 +12,5 @@ using RunDecision = std::function<void(RuntimeState& state)>;
 
 // The screensaver's run, the same for every entry point: settings read, the entry point's
 // decision, then either the settings program (Configure) or the watch until the run ends.
-// Returns the exit code.
-int runSaver(const RunDecision& decide);
+// `frame` draws each frame. Returns the exit code.
+int runSaver(const RunDecision& decide, FrameFunction frame = drawRunFrame);

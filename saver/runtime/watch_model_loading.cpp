@@ -7,7 +7,6 @@
 
 namespace {
 
-constexpr char moduleFileName[] = "Quillomb.scr";
 constexpr char modelResourceType[] = "WATCHMODELS";
 // Resource id of the model, indexed by WatchType.
 constexpr uint32_t modelResourceIds[] = {129, 132};
@@ -28,7 +27,7 @@ bool loadWatchModel(RuntimeState& state) {
     state.model = std::make_unique<MS3DModel>();
     const char* dataDirectory = state.settingsRecord.pathToData;
     state.model->textureDirectory.assign(dataDirectory, strnlen(dataDirectory, Settings::textSize));
-    state.resourceModule = platform::loadResourceModule(moduleFileName);
+    state.resourceModule = platform::loadResourceModule(state.moduleFileName);
     if (loadModelResource(state)) return true;
     platform::showMessageBox("Couldn't load the watch model", "Error", platform::MessageIcon::Error);
     return false;

@@ -1,5 +1,6 @@
 // The real Quillomb.scr under a private Xvfb, in each run mode, driven with xdotool.
 #include "tests/support/process.h"
+#include "tests/support/x_inspect.h"
 #include "tests/support/x_server.h"
 
 #include <algorithm>
@@ -15,18 +16,16 @@ namespace {
 
 using namespace std::chrono_literals;
 using testsupport::Child;
+using testsupport::colourCount;
+using testsupport::outputOf;
+using testsupport::PreviewHost;
+using testsupport::saveScreenshot;
+using testsupport::visibleWindow;
 
 const std::string scriptDirectory = QUILLOMB_SOURCE_DIR "/tests/window/";
 const std::string screenSize = "1280x1024";  // the test X server's
 constexpr auto startTimeout = 20s;
 constexpr auto endTimeout = 10s;
-
-// Runs a helper to its end and gives what it printed.
-std::string outputOf(const std::vector<std::string>& argv) {
-    Child child(argv);
-    child.wait(endTimeout);
-    return child.standardOutput();
-}
 
 void pressKeys(const std::vector<std::string>& keys) {
     std::vector<std::string> argv{"xdotool"};
@@ -63,22 +62,8 @@ std::string currentScreenSize() {
     return width + "x" + height.substr(0, height.find(','));
 }
 
-// How many colours the window ("" for the whole screen) shows: 1 until something is drawn.
-int colourCount(const std::string& window) {
-    const std::string source = window.empty() ? "-root" : "-id " + window;
-    const std::string count = outputOf({"sh", "-c", "xwd -silent " + source + " | convert xwd:- -format %k info:"});
-    return count.empty() ? 0 : std::stoi(count);
-}
-
 // Changes whenever anything on the screen does.
 std::string screenFingerprint() { return outputOf({"sh", "-c", "xwd -silent -root | md5sum"}); }
-
-// For a person to look at: the window ("" for the whole screen) as a PNG in the build tree.
-void saveScreenshot(const std::string& window, const std::string& name) {
-    const std::string path = QUILLOMB_BINARY_DIR "/tests/" + name + ".png";
-    const std::string source = window.empty() ? "-root" : "-id " + window;
-    testsupport::runProgram({"sh", "-c", "xwd -silent " + source + " | convert xwd:- " + path});
-}
 
 class SaverRunTest : public testing::Test {
 protected:
@@ -102,12 +87,6 @@ protected:
         testsupport::ChildEnvironment environment{{{"XDG_CONFIG_HOME", config_.path()}}, {}};
         if (audioDriver) environment.set["SDL_AUDIODRIVER"] = audioDriver;
         return std::make_unique<Child>(argv, environment);
-    }
-
-    // The id of a visible window whose title matches `name`, or "".
-    static std::string visibleWindow(const std::string& name) {
-        const std::string windows = outputOf({"xdotool", "search", "--onlyvisible", "--name", name});
-        return windows.substr(0, windows.find('\n'));
     }
 
     // The id of the run's visible window (title " "), or "" when it does not come.
@@ -203,40 +182,6 @@ TEST_F(SaverRunTest, DirectRunDrawsOnTheRootWindow) {
     saver->signal(SIGTERM);
     EXPECT_EQ(saver->wait(endTimeout), 0);
 }
-
-// A window of another program that the preview draws into; it obeys lines on its input.
-class PreviewHost {
-public:
-    PreviewHost() : fifo_(scratch_.path() + "/commands") {
-        testsupport::runProgram({"mkfifo", fifo_});
-        host_ = std::make_unique<Child>(std::vector<std::string>{
-            "sh", "-c", "exec " + scriptDirectory + "preview_host.py 400x300 < " + fifo_});
-        commands_ = std::fopen(fifo_.c_str(), "w");
-        waitFor([&] { return host_->standardOutput().find('\n') != std::string::npos; });
-        id_ = host_->standardOutput().substr(0, host_->standardOutput().find('\n'));
-    }
-    ~PreviewHost() {
-        if (commands_) std::fclose(commands_);
-    }
-    const std::string& id() const { return id_; }
-    void command(const std::string& line) {
-        const size_t answers = count();
-        std::fprintf(commands_, "%s\n", line.c_str());
-        std::fflush(commands_);
-        waitFor([&] { return count() > answers; });
-    }
-
-private:
-    size_t count() const {
-        const std::string text = host_->standardOutput();
-        return size_t(std::count(text.begin(), text.end(), '\n'));
-    }
-    testsupport::TempDir scratch_;
-    std::string fifo_;
-    std::unique_ptr<Child> host_;
-    FILE* commands_ = nullptr;
-    std::string id_;
-};
 
 TEST_F(SaverRunTest, PreviewFillsTheParentFollowsItsSizeAndEndsWithIt) {
     PreviewHost host;

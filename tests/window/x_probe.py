@@ -3,6 +3,7 @@
 
   x_probe.py cursor       number of pixels of the current pointer image that are not transparent
   x_probe.py saver-state  the X screen saver's state: on, off, cycle or disabled (suspended)
+  x_probe.py keyboard     "free" when another client could take the keyboard, else "grabbed"
 """
 import ctypes
 import sys
@@ -44,7 +45,20 @@ def saver_state(display):
     return ["off", "on", "cycle", "disabled"][info.contents.state]
 
 
+def keyboard(display):
+    grab_success, grab_mode_async, current_time = 0, 1, 0
+    xlib.XGrabKeyboard.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_int, ctypes.c_int,
+                                   ctypes.c_ulong]
+    xlib.XUngrabKeyboard.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
+    result = xlib.XGrabKeyboard(display, xlib.XDefaultRootWindow(display), 0, grab_mode_async, grab_mode_async,
+                                current_time)
+    if result != grab_success:
+        return "grabbed"
+    xlib.XUngrabKeyboard(display, current_time)
+    return "free"
+
+
 display = xlib.XOpenDisplay(None)
 if not display:
     sys.exit("no X display")
-print({"cursor": cursor_pixels, "saver-state": saver_state}[sys.argv[1]](display))
+print({"cursor": cursor_pixels, "saver-state": saver_state, "keyboard": keyboard}[sys.argv[1]](display))

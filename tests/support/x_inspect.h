@@ -1,0 +1,45 @@
+#pragma once
+
+#include "tests/support/process.h"
+
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace testsupport {
+
+// Runs a helper to its end and gives what it printed.
+std::string outputOf(const std::vector<std::string>& argv);
+
+// How many colours the window ("" for the whole screen) shows: 1 until something is drawn.
+int colourCount(const std::string& window);
+
+// For a person to look at: the window ("" for the whole screen) as a PNG in the build tree.
+void saveScreenshot(const std::string& window, const std::string& name);
+
+// The id of a visible window whose title matches `name`, or "".
+std::string visibleWindow(const std::string& name);
+
+// A window of another program (a preview pane, a screensaver host) that a run draws into;
+// it obeys lines on its input: "resize W H", "destroy".
+class PreviewHost {
+public:
+    PreviewHost();
+    ~PreviewHost();
+    PreviewHost(const PreviewHost&) = delete;
+    PreviewHost& operator=(const PreviewHost&) = delete;
+    // Decimal, as the program printed it.
+    const std::string& id() const { return id_; }
+    void command(const std::string& line);
+
+private:
+    size_t count() const;
+    TempDir scratch_;
+    std::string fifo_;
+    std::unique_ptr<Child> host_;
+    FILE* commands_ = nullptr;
+    std::string id_;
+};
+
+}  // namespace testsupport
