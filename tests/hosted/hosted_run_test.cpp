@@ -108,7 +108,7 @@ TEST_F(HostedRunTest, AFailingSoundDeviceIsALineOnStandardErrorAndTheWatchGoesOn
     EXPECT_TRUE(waitFor([&] { return outputOf({"sh", "-c", "xwd -silent -id " + host.id() + " | md5sum"}) != picture; }));
     EXPECT_TRUE(run->running());
     run->signal(SIGTERM);
-    EXPECT_EQ(run->wait(endTimeout), 0);
+    EXPECT_EQ(run->wait(endTimeout), 0) << run->standardError();
 }
 
 TEST_F(HostedRunTest, SigkillLeavesTheHostWindowAsItWas) {
@@ -134,7 +134,7 @@ TEST_F(HostedRunTest, WithoutAHostWindowItOpensAnOrdinaryWindowAndRegistryErrors
     EXPECT_EQ(outputOf({probe, "keyboard"}), "free\n");
     EXPECT_EQ(visibleWindow("^ERROR$"), "");
     run->signal(SIGTERM);
-    EXPECT_EQ(run->wait(endTimeout), 0);
+    EXPECT_EQ(run->wait(endTimeout), 0) << run->standardError();
     EXPECT_EQ(run->standardError(), "quillomb: Error accessing to registry. Please reinstall application\n");
 }
 
