@@ -4,26 +4,24 @@
 #include "platform/display_mode.h"
 #include "platform/gl_context.h"
 #include "platform/message_box.h"
+#include "platform/monitors.h"
 #include "platform/refresh_rate.h"
 #include "platform/screen_saver.h"
 #include "platform/timer.h"
 #include "platform/window.h"
 #include "saver/model/textures.h"
 #include "saver/runtime/frame_pacing.h"
+#include "saver/runtime/monitor_views.h"
 #include "saver/runtime/runtime_state.h"
 #include "saver/runtime/window_proc.h"
+#include "saver/scene/scene_view.h"
 
 #include <GL/gl.h>
-#include <GL/glu.h>
-
-#include <cmath>
 
 namespace {
 
 const char* const windowClassName = "OpenGL";
 constexpr int depthBufferBits = 16;
-constexpr GLdouble fieldOfViewDegrees = 45.0, nearPlane = 1.0, farPlane = 1000.0;
-constexpr double radiansPerDegree = 3.14159265358979323846 / 180;
 
 // Filled at the first call only; a run opens one window.
 platform::PixelFormatRequest pixelFormatRequest;
@@ -59,6 +57,11 @@ bool enterFullscreen(RuntimeState& state, int width, int height, int bits) {
     }
     platform::showMessageBox("Program Will Now Close.", "ERROR", platform::MessageIcon::Error);
     return false;
+}
+
+// The full-screen and the whole-screen runs draw over every monitor, one watch on each.
+bool coversDesktop(const RuntimeState& state) {
+    return (state.runMode == RunMode::Saver && state.fullscreen) || state.runMode == RunMode::Direct;
 }
 
 void fillPixelFormat(int bits) {
@@ -103,14 +106,6 @@ bool makeGlContext(RuntimeState& state) {
     return true;
 }
 
-// 45 degrees across the narrower side: upright, as on a landscape screen, and across on a
-// portrait one, which would otherwise see the watch through a slit 26 degrees wide.
-GLdouble verticalFieldOfView(GLfloat aspect) {
-    if (aspect >= 1) return fieldOfViewDegrees;
-    const double halfAcross = fieldOfViewDegrees / 2 * radiansPerDegree;
-    return 2 * std::atan(std::tan(halfAcross) / aspect) / radiansPerDegree;
-}
-
 }  // namespace
 
 bool openGlWindow(const char* title, int width, int height, int bits) {
@@ -121,6 +116,12 @@ bool openGlWindow(const char* title, int width, int height, int bits) {
         return false;
     }
     if (state.fullscreen && !enterFullscreen(state, width, height, bits)) return false;
+    const platform::DesktopLayout desktop = platform::desktopLayout();
+    if (coversDesktop(state) && desktop.width > 0 && desktop.height > 0) {
+        // The desktop as the mode left it: monitors other than the primary keep theirs.
+        width = desktop.width;
+        height = desktop.height;
+    }
 
     // X fixes a window's visual when it is made, so the pixel format is known beforehand.
     fillPixelFormat(bits);
@@ -164,14 +165,11 @@ void closeGlWindow() {
 }
 
 void resizeScene(int width, int height) {
-    if (height == 0) height = 1;
-    glViewport(0, 0, width, height);
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    const GLfloat aspect = GLfloat(width) / GLfloat(height);
-    gluPerspective(verticalFieldOfView(aspect), aspect, nearPlane, farPlane);
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
+    RuntimeState& state = runtimeState();
+    state.views.clear();
+    if (coversDesktop(state)) state.views = monitorViews(platform::desktopLayout().monitors, width, height);
+    // Several views are set one by one as each frame draws them.
+    applyView(state.views.size() == 1 ? state.views.front() : Viewport{0, 0, width, height});
 }
 
 bool setupGlState() {

@@ -14,7 +14,8 @@ bool openGlWindow(const char* title, int width, int height, int bits);
 // Undoes openGlWindow step by step, each step on its own; safe on a half-opened window.
 void closeGlWindow();
 
-// Viewport and projection for a client area of width × height.
+// Viewport and projection for a client area of width × height. A run over the whole desktop
+// takes the monitors' views in it: one view is set here, several by each frame.
 void resizeScene(int width, int height);
 
 // The fixed GL states of every frame; needs a current context.

@@ -6,5 +6,5 @@
 bool drawRunFrame(RuntimeState& state) {
     const HandAngles hands{state.secondAngle, state.minuteAngle, state.hourAngle, state.subHourAngle};
     return drawFrame({state.settingsRecord, state.model.get(), state.dateFont.get(), state.dateText, hands,
-                      state.motion, state.frameAngle});
+                      state.motion, state.frameAngle, state.views});
 }

@@ -6,10 +6,12 @@
 #include "saver/model/ms3d_model.h"
 #include "saver/runtime/hand_clock.h"
 #include "saver/scene/outline_font.h"
+#include "saver/scene/scene_view.h"
 #include "saver/scene/watch_motion.h"
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 enum class RunMode { Configure = 1, Preview = 2, Saver = 3, Direct = 4 };
 
@@ -41,6 +43,7 @@ struct RuntimeState {
     float frameAngle = 0;
     char dateText[4] = {};
     HandSample handSample;  // what the hand timer counts from
+    std::vector<Viewport> views;  // one per monitor in a run over the whole desktop
 };
 
 // The one instance.

@@ -34,14 +34,9 @@ SceneWorks& sceneWorks() {
 
 bool knownWatch(int32_t watchType) { return watchType >= 0 && watchType < watchTypeCount; }
 
-}  // namespace
-
-bool drawFrame(const FrameInput& frame) {
+// One watch: camera, lights, motion and renderer, each moving on by one frame.
+void drawScene(const FrameInput& frame, SceneWorks& works) {
     const int32_t watchType = frame.settings.WatchType;
-    SceneWorks& works = sceneWorks();
-
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
     if (knownWatch(watchType)) {
@@ -56,6 +51,27 @@ bool drawFrame(const FrameInput& frame) {
     if (frame.model && knownWatch(watchType)) {
         const WatchInput watch{*frame.model, frame.settings, frame.dateFont, frame.dateText, frame.hands, frame.frameAngle};
         (watchType == 0 ? drawWatch0 : drawWatch1)(watch, works.balance);
+    }
+}
+
+}  // namespace
+
+bool drawFrame(const FrameInput& frame) {
+    SceneWorks& works = sceneWorks();
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
+    if (frame.views.size() < 2) {
+        drawScene(frame, works);
+    } else {
+        // Every view starts from the same moment; the last one leaves the scene one frame on.
+        const SceneWorks worksBefore = works;
+        const WatchMotion motionBefore = frame.motion;
+        for (const Viewport& view : frame.views) {
+            works = worksBefore;
+            frame.motion = motionBefore;
+            applyView(view);
+            drawScene(frame, works);
+        }
     }
     frame.frameAngle = advanceFrameCounter(frame.frameAngle);
     return true;
