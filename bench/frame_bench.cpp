@@ -3,11 +3,14 @@
 // triangles with the same calls (the floor of immediate mode here).
 //
 // Usage: frame_bench WATCHTYPE [SECONDS per loop]. Needs DISPLAY; run by bench/run_frame_bench.sh,
-// which starts an Xvfb of 1024 x 768.
+// which starts an Xvfb of 1024 x 768. With --paced-bare in place of SECONDS it runs the bare loop
+// through the run's own main loop and frame pacing until it is sent SIGTERM (bench/run_paced_bench.sh
+// measures it from outside, as it does the real program).
 
 #include "saver/model/model_drawing.h"
 #include "saver/runtime/gl_window.h"
 #include "saver/runtime/hand_clock.h"
+#include "saver/runtime/main_loop.h"
 #include "saver/runtime/runtime_state.h"
 #include "saver/runtime/watch_model_loading.h"
 #include "saver/runtime/run_frame.h"
@@ -16,6 +19,8 @@
 
 #include <GL/gl.h>
 #include <GL/glu.h>
+#include <malloc.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
@@ -44,10 +49,22 @@ double processorSeconds() {
     return t.tv_sec + t.tv_nsec * 1e-9;
 }
 
+// Resident memory of the process, in megabytes.
+double residentMb() {
+    long pages = 0, resident = 0;
+    FILE* statm = std::fopen("/proc/self/statm", "r");
+    if (statm && std::fscanf(statm, "%ld %ld", &pages, &resident) != 2) resident = 0;
+    if (statm) std::fclose(statm);
+    return double(resident) * double(sysconf(_SC_PAGESIZE)) / (1 << 20);
+}
+
+double heapInUseMb() { return double(mallinfo2().uordblks) / (1 << 20); }
+
 void stage(const char* name, const std::function<bool()>& step) {
-    double start = wallSeconds();
-    bool ok = step();
-    std::printf("  %-28s %7.1f ms%s\n", name, (wallSeconds() - start) * 1e3, ok ? "" : "  FAILED");
+    const double start = wallSeconds(), residentBefore = residentMb(), heapBefore = heapInUseMb();
+    const bool ok = step();
+    std::printf("  %-28s %7.1f ms  %+6.1f MB resident  %+6.1f MB heap%s\n", name, (wallSeconds() - start) * 1e3,
+                residentMb() - residentBefore, heapInUseMb() - heapBefore, ok ? "" : "  FAILED");
     if (!ok) std::exit(1);
 }
 
@@ -173,6 +190,13 @@ Rate measure(double seconds, const std::function<void()>& frame) {
     return {frames / wall, cpu * 1e3 / frames};
 }
 
+// The bare frame as the main loop's frame function, for the paced run.
+std::vector<std::vector<Corner>> bareGroups;
+bool drawBareFrame(RuntimeState& state) {
+    bareFrame(*state.model, bareGroups);
+    return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -181,7 +205,8 @@ int main(int argc, char** argv) {
         return 2;
     }
     const int watchType = std::atoi(argv[1]);
-    const double seconds = argc > 2 ? std::atof(argv[2]) : 5.0;
+    const bool pacedBare = argc > 2 && std::strcmp(argv[2], "--paced-bare") == 0;
+    const double seconds = argc > 2 && !pacedBare ? std::atof(argv[2]) : 5.0;
     // "Quillomb.scr" is found by bare name through PATH, as in a run.
     std::string path = std::string(QUILLOMB_SCR_DIR) + ":" + (std::getenv("PATH") ? std::getenv("PATH") : "");
     setenv("PATH", path.c_str(), 1);
@@ -228,6 +253,14 @@ int main(int argc, char** argv) {
     size_t corners = 0;
     for (const RecordedDraw& draw : recordedDraws) corners += groups[draw.group].size();
     std::printf("per frame: %zu group draws, %zu triangles\n", recordedDraws.size(), corners / 3);
+    std::fflush(stdout);
+    if (pacedBare) {
+        bareGroups = groups;
+        runMainLoop(state, drawBareFrame);
+        state.dateFont.reset();
+        closeGlWindow();
+        return 0;
+    }
 
     // The two loops take turns, so that a change in the machine's load falls on both alike.
     const int rounds = 5;

@@ -1,0 +1,48 @@
+#!/usr/bin/env bash
+# The paced run: on a private Xvfb of 1024 x 768, each watch model's full-screen run (`/s`), the
+# bare loop through the same main loop and pacing, and XScreenSaver's `gears -root`, one after
+# the other on the same server, each measured for SECONDS after its start. Prints a Markdown
+# table: processor time per second (cores), frames per second, the interval between swaps
+# (median and 99th percentile), resident memory at the end. Then the bare loop's processor time
+# per frame drawn as fast as it can, the floor that the paced figures are compared with.
+# Usage: bench/run_paced_bench.sh [BUILD_DIR] [SECONDS]
+set -euo pipefail
+here="$(cd "$(dirname "$0")" && pwd)"
+build="$(cd "${1:-$here/../build/release}" && pwd)"
+seconds="${2:-10}"
+gears=/usr/libexec/xscreensaver/gears
+
+if [ ! -x "$gears" ]; then
+    apt-get install -y --no-install-recommends xscreensaver-gl >/dev/null
+fi
+cmake --build "$build" -j2 --target frame_bench first_swap_probe Quillomb >/dev/null
+
+exec 3< <(Xvfb -displayfd 1 -screen 0 1024x768x24 -nolisten tcp -noreset 2>/dev/null)
+xvfb_pid=$!
+read -r display <&3
+export DISPLAY=":$display" SDL_AUDIODRIVER=dummy
+config="$(mktemp -d)"
+trap 'kill "$xvfb_pid" 2>/dev/null; rm -rf "$config"' EXIT
+export XDG_CONFIG_HOME="$config"
+mkdir -p "$config/quillomb"
+
+measure() { /usr/bin/python3 "$here/paced_run.py" "$build/bench/libfirst_swap_probe.so" "$@"; }
+
+echo "| run | processor (cores) | frames/s | interval median (ms) | interval p99 (ms) | resident (MB) |"
+echo "|---|---|---|---|---|---|"
+for model in 0 1; do
+    cat > "$config/quillomb/user.reg" <<REG
+REGEDIT4
+
+[HKEY_CURRENT_USER\\software\\Zentavo\\Quillomb1.0]
+"pathToData"="$build/assets/"
+"WatchType"="$model"
+"isAudioEnabled"="1"
+"resolution"="0"
+REG
+    measure "Quillomb.scr /s, model $model" "$seconds" "$build/saver/Quillomb.scr" /s
+done
+measure "bare loop, paced" "$seconds" "$build/bench/frame_bench" 0 --paced-bare
+measure "gears -root" "$seconds" "$gears" -root
+echo
+"$build/bench/frame_bench" 0 5 | grep "^bare loop"
