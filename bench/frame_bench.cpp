@@ -58,13 +58,19 @@ double residentMb() {
     return double(resident) * double(sysconf(_SC_PAGESIZE)) / (1 << 20);
 }
 
-double heapInUseMb() { return double(mallinfo2().uordblks) / (1 << 20); }
+// Small blocks and the large ones that malloc maps on their own.
+double heapInUseMb() {
+    const struct mallinfo2 info = mallinfo2();
+    return double(info.uordblks + info.hblkhd) / (1 << 20);
+}
 
 void stage(const char* name, const std::function<bool()>& step) {
-    const double start = wallSeconds(), residentBefore = residentMb(), heapBefore = heapInUseMb();
+    const double start = wallSeconds(), processorStart = processorSeconds();
+    const double residentBefore = residentMb(), heapBefore = heapInUseMb();
     const bool ok = step();
-    std::printf("  %-28s %7.1f ms  %+6.1f MB resident  %+6.1f MB heap%s\n", name, (wallSeconds() - start) * 1e3,
-                residentMb() - residentBefore, heapInUseMb() - heapBefore, ok ? "" : "  FAILED");
+    std::printf("  %-28s %7.1f ms (%6.1f ms processor)  %+6.1f MB resident  %+6.1f MB heap%s\n", name,
+                (wallSeconds() - start) * 1e3, (processorSeconds() - processorStart) * 1e3, residentMb() - residentBefore,
+                heapInUseMb() - heapBefore, ok ? "" : "  FAILED");
     if (!ok) std::exit(1);
 }
 

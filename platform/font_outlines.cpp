@@ -225,16 +225,20 @@ GlyphMetrics metricsOf(FT_GlyphSlot glyph, double emScale) {
             em(glyph->metrics.horiAdvance), 0.0f};
 }
 
-// The font file that fontconfig picks for the family and weight.
+// The font file that fontconfig picks for the family and weight. The configuration is loaded
+// for this one look-up and let go of at once: the glyphs are built once per run, and the
+// configuration with its font caches would otherwise stay in memory for the whole run.
 bool findFontFile(const char* family, bool bold, std::string& path, int& faceIndex) {
+    FcConfig* config = FcInitLoadConfigAndFonts();
+    if (!config) return false;
     FcPattern* pattern = FcPatternCreate();
     FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family));
     FcPatternAddInteger(pattern, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
     FcPatternAddBool(pattern, FC_OUTLINE, FcTrue);
-    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+    FcConfigSubstitute(config, pattern, FcMatchPattern);
     FcDefaultSubstitute(pattern);
     FcResult result = FcResultNoMatch;
-    FcPattern* match = FcFontMatch(nullptr, pattern, &result);
+    FcPattern* match = FcFontMatch(config, pattern, &result);
     FcPatternDestroy(pattern);
     FcChar8* file = nullptr;
     bool found = match && FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch;
@@ -246,6 +250,7 @@ bool findFontFile(const char* family, bool bold, std::string& path, int& faceInd
     if (match) {
         FcPatternDestroy(match);
     }
+    FcConfigDestroy(config);
     return found;
 }
 

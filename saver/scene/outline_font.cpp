@@ -2,6 +2,7 @@
 
 #include <GL/gl.h>
 
+#include <algorithm>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
@@ -22,8 +23,23 @@ OutlineFont::~OutlineFont() {
 
 void OutlineFont::buildFont() {
     listBase = glGenLists(codeCount);
-    platform::OutlineGlyphRequest request{"Times", true, 0, glyphCodeCount, listBase, 0.0f, extrusionEm};
-    platform::buildOutlineGlyphs(request, glyphMetrics);
+    constexpr uint32_t digitCount = 10;
+    buildGlyphs('0', digitCount);
+}
+
+void OutlineFont::buildGlyphs(uint32_t first, uint32_t count) {
+    if (listBase == 0 || first >= glyphCodeCount) return;
+    count = std::min(count, glyphCodeCount - first);
+    platform::OutlineGlyphRequest request{"Times", true, first, count, listBase + first, 0.0f, extrusionEm};
+    platform::buildOutlineGlyphs(request, glyphMetrics + first);
+    for (uint32_t code = first; code < first + count; ++code) built_.set(code);
+}
+
+void OutlineFont::buildGlyphsOf(const char* characters) {
+    for (const char* c = characters; *c; ++c) {
+        const auto code = static_cast<unsigned char>(*c);
+        if (!built_.test(code)) buildGlyphs(code, 1);
+    }
 }
 
 void OutlineFont::setText(const char* newText) {
@@ -50,6 +66,7 @@ void OutlineFont::printCentered(const char* format, ...) {
     std::vsnprintf(buffer, sizeof buffer, format, arguments);
     va_end(arguments);
 
+    buildGlyphsOf(buffer);
     size_t length = std::strlen(buffer);
     float width = 0;
     for (size_t i = 0; i < length; ++i) {

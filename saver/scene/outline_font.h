@@ -2,6 +2,7 @@
 
 #include "platform/font_outlines.h"
 
+#include <bitset>
 #include <cstdint>
 
 // A solid 3D font: one display list per character code, drawn as text centred on the origin.
@@ -16,7 +17,10 @@ public:
     OutlineFont(const OutlineFont&) = delete;
     OutlineFont& operator=(const OutlineFont&) = delete;
 
-    // Reserves the lists and builds the glyphs of "Times" bold for codes 0 to 254.
+    // Reserves the lists for codes 0 to 255 and builds the glyphs of "Times" bold for the digits,
+    // the only characters a date has. Any other code from 0 to 254 is built the first time a
+    // text uses it: tessellating all of them would cost a large part of the start-up and keep
+    // megabytes of lists that no run draws.
     void buildFont();
     // Replaces the stored text; at most textSize - 1 characters are kept.
     void setText(const char* newText);
@@ -29,4 +33,12 @@ public:
     uint32_t listBase = 0;
     platform::GlyphMetrics glyphMetrics[codeCount] = {};
     char text[textSize] = {};
+
+private:
+    // Builds the glyphs of codes first to first + count - 1 that are not built yet.
+    void buildGlyphs(uint32_t first, uint32_t count);
+    // Builds the glyphs of the text's characters that are not built yet.
+    void buildGlyphsOf(const char* characters);
+
+    std::bitset<codeCount> built_;
 };

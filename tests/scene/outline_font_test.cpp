@@ -45,6 +45,16 @@ TEST_F(OutlineFontTest, BuildsAListAndMetricsForCodes0To254) {
     EXPECT_GT(font.glyphMetrics['7'].blackBoxY, 0.6f);
 }
 
+// Only the digits are built with the font; any other character when a text first has it.
+TEST_F(OutlineFontTest, OtherCharactersAreBuiltWhenATextFirstUsesThem) {
+    EXPECT_GT(font.glyphMetrics['0'].cellIncX, 0.4f);
+    EXPECT_EQ(font.glyphMetrics['W'].cellIncX, 0);
+    font.printCentered("W");
+    const float width = font.glyphMetrics['W'].cellIncX;
+    EXPECT_GT(width, 0.6f);
+    EXPECT_NEAR(matrixX(), width / 2, 1e-5f) << "drawn with the glyph it has just built";
+}
+
 // The text is centred on its advance: the translation is half the sum of the increments, and
 // each list moves on by its own, so the pen ends half the width right of the origin.
 TEST_F(OutlineFontTest, PrintCenteredCentresOnTheAdvances) {
