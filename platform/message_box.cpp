@@ -1,10 +1,9 @@
 #include "platform/message_box.h"
 
+#include "platform/gtk_library.h"
 #include "platform/window.h"
 
 #include <cstdio>
-#include <gdk/gdkx.h>
-#include <gtk/gtk.h>
 #include <X11/Xlib.h>
 
 namespace platform {
@@ -29,8 +28,10 @@ XIOErrorHandler programIoErrorHandler = nullptr;
 XIOErrorHandler gtkIoErrorHandler = nullptr;
 
 Display* gtkDisplay() {
-    GdkDisplay* display = gdk_display_get_default();
-    return (display && GDK_IS_X11_DISPLAY(display)) ? gdk_x11_display_get_xdisplay(display) : nullptr;
+    const gtk::Functions& f = *gtk::functions();
+    GdkDisplay* display = f.displayGetDefault();
+    const bool x11 = display && f.typeCheckInstanceIsA(gtk::as<GTypeInstance>(display), f.x11DisplayGetType());
+    return x11 ? f.x11DisplayGetXDisplay(display) : nullptr;
 }
 
 int dispatchXError(Display* display, XErrorEvent* event) {
@@ -42,9 +43,10 @@ int dispatchXIoError(Display* display) {
 }
 
 bool startGtk() {
+    if (!gtk::functions()) return false;
     programErrorHandler = XSetErrorHandler(nullptr);
     programIoErrorHandler = XSetIOErrorHandler(nullptr);
-    bool started = gtk_init_check(nullptr, nullptr);
+    bool started = gtk::functions()->initCheck(nullptr, nullptr);
     gtkErrorHandler = XSetErrorHandler(dispatchXError);
     gtkIoErrorHandler = XSetIOErrorHandler(dispatchXIoError);
     return started;
@@ -71,14 +73,14 @@ const char* iconName(MessageIcon icon) {
 }
 
 // GTK 3 message dialogs no longer show their icon; it goes in front of the text here.
-void addIcon(GtkWidget* dialog, MessageIcon icon) {
-    GtkWidget* row = gtk_widget_get_parent(gtk_message_dialog_get_message_area(GTK_MESSAGE_DIALOG(dialog)));
-    GtkWidget* image = gtk_image_new_from_icon_name(iconName(icon), GTK_ICON_SIZE_DIALOG);
-    gtk_box_pack_start(GTK_BOX(row), image, FALSE, FALSE, 0);
-    gtk_box_reorder_child(GTK_BOX(row), image, 0);
-    gtk_widget_set_valign(image, GTK_ALIGN_START);
-    gtk_widget_show(image);
-    gtk_window_set_icon_name(GTK_WINDOW(dialog), iconName(icon));
+void addIcon(const gtk::Functions& f, GtkWidget* dialog, MessageIcon icon) {
+    GtkWidget* row = f.widgetGetParent(f.messageDialogGetMessageArea(gtk::as<GtkMessageDialog>(dialog)));
+    GtkWidget* image = f.imageNewFromIconName(iconName(icon), GTK_ICON_SIZE_DIALOG);
+    f.boxPackStart(gtk::as<GtkBox>(row), image, FALSE, FALSE, 0);
+    f.boxReorderChild(gtk::as<GtkBox>(row), image, 0);
+    f.widgetSetValign(image, GTK_ALIGN_START);
+    f.widgetShow(image);
+    f.windowSetIconName(gtk::as<GtkWindow>(dialog), iconName(icon));
 }
 
 MessageAnswer defaultAnswer(MessageButtons buttons) {
@@ -92,28 +94,29 @@ MessageAnswer answerFor(gint response, MessageButtons buttons) {
     return MessageAnswer::Ok;
 }
 
-void finishPendingEvents() {
-    while (gtk_events_pending()) gtk_main_iteration();
+void finishPendingEvents(const gtk::Functions& f) {
+    while (f.eventsPending()) f.mainIteration();
 }
 
 MessageAnswer runDialog(const std::string& text, const std::string& caption, MessageIcon icon,
                         MessageButtons buttons) {
+    const gtk::Functions& f = *gtk::functions();
     bool yesNo = buttons == MessageButtons::YesNo;
-    GtkWidget* dialog = gtk_message_dialog_new(nullptr, GTK_DIALOG_MODAL, gtkMessageType(icon),
-                                               yesNo ? GTK_BUTTONS_YES_NO : GTK_BUTTONS_OK, "%s", text.c_str());
-    addIcon(dialog, icon);
-    GtkWindow* window = GTK_WINDOW(dialog);
-    gtk_window_set_title(window, caption.c_str());
+    GtkWidget* dialog = f.messageDialogNew(nullptr, GTK_DIALOG_MODAL, gtkMessageType(icon),
+                                           yesNo ? GTK_BUTTONS_YES_NO : GTK_BUTTONS_OK, "%s", text.c_str());
+    addIcon(f, dialog, icon);
+    GtkWindow* window = gtk::as<GtkWindow>(dialog);
+    f.windowSetTitle(window, caption.c_str());
     // Over a full-screen run the box must still come up in front and take the keys.
-    gtk_window_set_keep_above(window, TRUE);
-    gtk_window_set_position(window, GTK_WIN_POS_CENTER);
-    gtk_dialog_set_default_response(GTK_DIALOG(dialog), yesNo ? GTK_RESPONSE_YES : GTK_RESPONSE_OK);
+    f.windowSetKeepAbove(window, TRUE);
+    f.windowSetPosition(window, GTK_WIN_POS_CENTER);
+    f.dialogSetDefaultResponse(gtk::as<GtkDialog>(dialog), yesNo ? GTK_RESPONSE_YES : GTK_RESPONSE_OK);
     // A full-screen run holds the keyboard; it lends it to the box while the box is up.
     ModalDialogScope keyboardForTheBox;
-    gtk_window_present(window);
-    gint response = gtk_dialog_run(GTK_DIALOG(dialog));
-    gtk_widget_destroy(dialog);
-    finishPendingEvents();  // so that the box is gone from the screen before the caller goes on
+    f.windowPresent(window);
+    gint response = f.dialogRun(gtk::as<GtkDialog>(dialog));
+    f.widgetDestroy(dialog);
+    finishPendingEvents(f);  // so that the box is gone from the screen before the caller goes on
     return answerFor(response, buttons);
 }
 

@@ -83,6 +83,13 @@ bool watchRuns() {
     return screenPicture(pictures.path()) != before;
 }
 
+// Whether the running program has a library whose file name starts with `name` mapped: the
+// audio library and GTK are loaded only while a sound plays or a box is to show.
+bool hasLoaded(testsupport::Child& child, const std::string& name) {
+    const std::string maps = testsupport::readFile("/proc/" + std::to_string(child.pid()) + "/maps");
+    return maps.find("/" + name) != std::string::npos;
+}
+
 bool errorBoxShown() { return xdotool({"search", "--name", "^ERROR$"}) == 0; }
 
 std::vector<int16_t> decodedTick() {
@@ -103,6 +110,8 @@ TEST(TickRun, DeviceReceivesTheTickResourceLoopedSampleExact) {
         return static_cast<size_t>(samples.end() - firstSound) > 3 * loop.size();
     }, kStartTimeout));
     ASSERT_TRUE(run.child().running()) << run.child().standardError();
+    EXPECT_TRUE(hasLoaded(run.child(), "libSDL2"));
+    EXPECT_FALSE(hasLoaded(run.child(), "libgtk-3"));
     EXPECT_EQ(run.stop(), 0);
     const std::vector<int16_t> received = soundtest::readSamples(run.audioFile());
     EXPECT_TRUE(std::any_of(received.begin(), received.end(), [](int16_t s) { return s != 0; }));
@@ -113,6 +122,8 @@ TEST(TickRun, NothingReachesTheDeviceWithAudioDisabled) {
     SaverRun run(0);
     EXPECT_TRUE(testsupport::waitUntil(watchRuns, kStartTimeout)) << run.child().standardError();
     ASSERT_TRUE(run.child().running()) << run.child().standardError();
+    EXPECT_FALSE(hasLoaded(run.child(), "libSDL2"));
+    EXPECT_FALSE(hasLoaded(run.child(), "libgtk-3"));
     EXPECT_EQ(run.stop(), 0);
     EXPECT_FALSE(std::filesystem::exists(run.audioFile())) << "an audio device was opened";
 }
@@ -120,6 +131,8 @@ TEST(TickRun, NothingReachesTheDeviceWithAudioDisabled) {
 TEST(TickRun, SoundErrorIsShownAndTheWatchRunsOn) {
     SaverRun run(1, "/nonexistent-directory/device.raw");
     ASSERT_TRUE(testsupport::waitUntil(errorBoxShown, kStartTimeout)) << "no ERROR box; stderr: " << run.child().standardError();
+    EXPECT_TRUE(hasLoaded(run.child(), "libgtk-3"));
+    EXPECT_FALSE(hasLoaded(run.child(), "libSDL2")) << "the audio library stays after the device failed";
     EXPECT_EQ(xdotool({"search", "--name", "^ERROR$", "windowfocus", "--sync", "key", "Return"}), 0);
     EXPECT_TRUE(testsupport::waitUntil([] { return !errorBoxShown(); }, 10s)) << "the box is still there";
     EXPECT_TRUE(testsupport::waitUntil(watchRuns, kStartTimeout)) << "the watch stands still";
