@@ -3,6 +3,7 @@
 # of both models against the bare loop, then the real program's start up to its first swapped
 # frame. Usage: bench/run_frame_bench.sh [BUILD_DIR] [SECONDS]
 set -euo pipefail
+source "$(dirname "$0")/bench_settings.sh"
 build="$(cd "${1:-$(dirname "$0")/../build/release}" && pwd)"
 seconds="${2:-5}"
 cmake --build "$build" -j2 --target frame_bench first_swap_probe Quillomb >/dev/null
@@ -19,17 +20,8 @@ for model in 0 1; do
     echo
 done
 
-mkdir -p "$config/quillomb"
 for model in 0 1; do
-    cat > "$config/quillomb/user.reg" <<REG
-REGEDIT4
-
-[HKEY_CURRENT_USER\\software\\Zentavo\\Quillomb1.0]
-"pathToData"="$build/assets/"
-"WatchType"="$model"
-"isAudioEnabled"="1"
-"resolution"="0"
-REG
+    write_settings "$config" "$build" "$model"
     for run in 1 2 3; do
         /usr/bin/python3 - "$build/saver/Quillomb.scr" "$build/bench/libfirst_swap_probe.so" "$config" "$model" <<'PY'
 import os, signal, subprocess, sys, time

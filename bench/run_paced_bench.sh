@@ -7,6 +7,7 @@
 # per frame drawn as fast as it can, the floor that the paced figures are compared with.
 # Usage: bench/run_paced_bench.sh [BUILD_DIR] [SECONDS]
 set -euo pipefail
+source "$(dirname "$0")/bench_settings.sh"
 here="$(cd "$(dirname "$0")" && pwd)"
 build="$(cd "${1:-$here/../build/release}" && pwd)"
 seconds="${2:-10}"
@@ -24,22 +25,13 @@ export DISPLAY=":$display" SDL_AUDIODRIVER=dummy
 config="$(mktemp -d)"
 trap 'kill "$xvfb_pid" 2>/dev/null; rm -rf "$config"' EXIT
 export XDG_CONFIG_HOME="$config"
-mkdir -p "$config/quillomb"
 
 measure() { /usr/bin/python3 "$here/paced_run.py" "$build/bench/libfirst_swap_probe.so" "$@"; }
 
 echo "| run | processor (cores) | frames/s | interval median (ms) | interval p99 (ms) | resident (MB) |"
 echo "|---|---|---|---|---|---|"
 for model in 0 1; do
-    cat > "$config/quillomb/user.reg" <<REG
-REGEDIT4
-
-[HKEY_CURRENT_USER\\software\\Zentavo\\Quillomb1.0]
-"pathToData"="$build/assets/"
-"WatchType"="$model"
-"isAudioEnabled"="1"
-"resolution"="0"
-REG
+    write_settings "$config" "$build" "$model"
     measure "Quillomb.scr /s, model $model" "$seconds" "$build/saver/Quillomb.scr" /s
 done
 measure "bare loop, paced" "$seconds" "$build/bench/frame_bench" 0 --paced-bare
