@@ -39,6 +39,12 @@ TEST(PictureOptions, TakesEveryOptionItNames) {
     EXPECT_EQ(options.framesPerSecond, 25);
     EXPECT_EQ(options.dataDir, "/d/");
     EXPECT_EQ(options.output, "a.png");
+    EXPECT_FALSE(options.frameFiles);
+
+    PictureOptions frames;
+    ASSERT_TRUE(parse({"--out-frames", "shots", "--frames", "3"}, frames));
+    EXPECT_TRUE(frames.frameFiles);
+    EXPECT_EQ(frames.output, "shots");
 }
 
 TEST(PictureOptions, RefusesWhatItCannotDraw) {

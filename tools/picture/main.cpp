@@ -37,6 +37,14 @@ int main(int argc, char** argv) {
     for (int i = 0; i < options.frames; ++i) {
         frames.push_back(camera.pictureAt(options.frame + long(i) * options.step));
     }
+    if (options.frameFiles) {
+        for (size_t i = 0; i < frames.size(); ++i) {
+            char name[32];
+            std::snprintf(name, sizeof name, "/frame-%03zu.png", i);
+            if (!writePng(options.output + name, frames[i])) return fail("cannot write " + options.output + name);
+        }
+        return 0;
+    }
     const bool written = options.frames == 1 ? writePng(options.output, frames.front())
                                              : writeAnimatedPng(options.output, frames, options.framesPerSecond);
     return written ? 0 : fail("cannot write " + options.output);

@@ -6,6 +6,7 @@
 
 const char* const pictureUsage =
     "usage: quillomb-picture --out FILE.png [options]\n"
+    "       quillomb-picture --out-frames FOLDER --frames K [options]\n"
     "  --model 0|1          Varnholt (0) or Quessant (1); default 0\n"
     "  --model-file FILE    draw this .ms3d file instead of the built-in model\n"
     "  --data DIR           folder of the texture bitmaps; default the installed one\n"
@@ -18,7 +19,8 @@ const char* const pictureUsage =
     "  --gears 0|1          gear animation; default 1\n"
     "  --draw triangles|lines|points; default triangles\n"
     "  --size WxH           picture size; default 1920x1080\n"
-    "  --frames K           K > 1 writes an animated PNG of K frames; default 1\n"
+    "  --frames K           K > 1 writes an animated PNG of K frames, or with\n"
+    "                       --out-frames K files frame-000.png, frame-001.png ...; default 1\n"
     "  --step S             drawn frames between animation frames; default 2\n"
     "  --fps F              animation frames a second; default 30\n";
 
@@ -98,6 +100,7 @@ bool parseOption(const std::string& name, const char* value, PictureOptions& opt
     if (name == "--draw") return parseDrawMode(value, options.drawMode);
     if (name == "--size") return parseSize(value, options.width, options.height);
     if (name == "--out") return options.output = value, !options.output.empty();
+    if (name == "--out-frames") return options.output = value, options.frameFiles = true, !options.output.empty();
     if (name == "--frames") return parseInt(value, 1, 10'000, options.frames);
     if (name == "--step") return parseInt(value, 1, 10'000, options.step);
     if (name == "--fps") return parseInt(value, 1, 100, options.framesPerSecond);
@@ -121,7 +124,7 @@ bool parsePictureOptions(int argc, const char* const* argv, PictureOptions& opti
         }
     }
     if (options.output.empty()) {
-        error = "no --out file";
+        error = "no --out file or --out-frames folder";
         return false;
     }
     return true;

@@ -18,7 +18,8 @@ struct PictureOptions {
     int width = 1920;
     int height = 1080;
     std::string output;
-    int frames = 1;  // more than one: an animated PNG
+    bool frameFiles = false;  // an animation as numbered PNG files in the folder `output`
+    int frames = 1;           // more than one: an animation
     int step = 2;    // frames drawn from one animation frame to the next
     int framesPerSecond = 30;
 };

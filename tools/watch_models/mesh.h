@@ -53,6 +53,18 @@ public:
         welded_.clear();
     }
 
+    // Gives every corner the normal that `turn` makes of its own: what the lights and the
+    // sphere map see, without moving the surface.
+    template <typename Turn>
+    void turnNormals(Turn turn)
+    {
+        for (Triangle& t : triangles_) {
+            for (Corner& c : t.corners) {
+                c.normal = turn(c.normal);
+            }
+        }
+    }
+
     const std::vector<Vec3>& vertices() const { return vertices_; }
     const std::vector<Triangle>& triangles() const { return triangles_; }
 

@@ -90,7 +90,12 @@ Mesh caseBackAndLugs(const GlyphOutlines&)
     alongX.m = {0, 0, 1, 0, 1, 0, -1, 0, 0};
     mesh.append(crown, alongX.then(Affine::translation({kCaseRadius - 0.05, 0, -0.65})));
     lathe(mesh, {{0, kCasebackZ}, {5.0, kCasebackZ}, {5.9, kCasebackZ + 0.1}}, {36});
-    flatRing(mesh, 0, 6.0, kCasebackInsideZ, true, 36);
+    // The inside of the caseback, seen through the skeleton: its normals lean down, so that it
+    // reflects the dark floor of the studio at every tilt and the gold works stand out on it.
+    Mesh inside;
+    flatRing(inside, 0, 6.0, kCasebackInsideZ, true, 36);
+    inside.turnNormals([](Vec3) { return normalized(Vec3{0, -0.5, 0.87}); });
+    mesh.append(inside);
     // Short lugs that curve back: the case stays on screen at the largest pulse.
     addLugs(mesh, {{{5.7, -1.3}, {6.25, -1.45}, {6.45, -1.35}, {6.56, -1.1}, {6.54, -0.8}, {6.4, -0.5},
                     {6.1, -0.2}, {5.7, 0.1}},
