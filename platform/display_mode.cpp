@@ -61,14 +61,6 @@ RRMode modeOfSize(Display* display, XRRScreenResources* resources, RROutput outp
     return found;
 }
 
-// The root window follows every change of the screen size; Xlib's cached figures do not.
-void screenSize(Display* display, int& width, int& height) {
-    XWindowAttributes attributes{};
-    XGetWindowAttributes(display, DefaultRootWindow(display), &attributes);
-    width = attributes.width;
-    height = attributes.height;
-}
-
 ScreenConfiguration currentConfiguration(Display* display, XRRScreenResources* resources, RROutput output) {
     ScreenConfiguration configuration;
     XRROutputInfo* outputInfo = XRRGetOutputInfo(display, resources, output);
@@ -80,7 +72,9 @@ ScreenConfiguration currentConfiguration(Display* display, XRRScreenResources* r
     configuration.rotation = crtcInfo->rotation;
     configuration.outputs.assign(crtcInfo->outputs, crtcInfo->outputs + crtcInfo->noutput);
     const int screen = DefaultScreen(display);
-    screenSize(display, configuration.width, configuration.height);
+    const ScreenSize size = x11::rootWindowSize(display);
+    configuration.width = size.width;
+    configuration.height = size.height;
     configuration.widthMm = DisplayWidthMM(display, screen);
     configuration.heightMm = DisplayHeightMM(display, screen);
     XRRFreeCrtcInfo(crtcInfo);
@@ -95,9 +89,8 @@ void setScreenSize(Display* display, const ScreenConfiguration& target) {
 // A CRTC must fit inside the screen at every step: grow the screen before a larger mode,
 // shrink it after a smaller one.
 bool apply(Display* display, const ScreenConfiguration& target) {
-    int width = 0, height = 0;
-    screenSize(display, width, height);
-    const bool growing = target.width > width || target.height > height;
+    const ScreenSize size = x11::rootWindowSize(display);
+    const bool growing = target.width > size.width || target.height > size.height;
     if (growing) setScreenSize(display, target);
     XRRScreenResources* resources = XRRGetScreenResourcesCurrent(display, DefaultRootWindow(display));
     if (!resources) return false;
@@ -110,12 +103,9 @@ bool apply(Display* display, const ScreenConfiguration& target) {
     return status == RRSetConfigSuccess;
 }
 
-void restoreFromWatcher(const ScreenConfiguration& configuration) {
-    Display* display = XOpenDisplay(nullptr);
-    if (!display) return;
+void restoreFromWatcher(Display* display, const ScreenConfiguration& configuration) {
     XSetErrorHandler(ignoreError);
     apply(display, configuration);
-    XCloseDisplay(display);
 }
 
 // The size the X screen takes with the new mode: the mode's own when the output is the only
@@ -139,9 +129,8 @@ void sizeScreenFor(ScreenConfiguration& target, Display* display, XRRScreenResou
 bool changeDisplayMode(int width, int height, int) {
     Display* display = x11::display();
     if (!display) return false;
-    int screenWidth = 0, screenHeight = 0;
-    screenSize(display, screenWidth, screenHeight);
-    if (screenWidth == width && screenHeight == height) return true;
+    const ScreenSize size = x11::rootWindowSize(display);
+    if (size.width == width && size.height == height) return true;
     if (changed || !hasRandr12(display)) return false;
 
     XRRScreenResources* resources = XRRGetScreenResourcesCurrent(display, DefaultRootWindow(display));
@@ -159,7 +148,7 @@ bool changeDisplayMode(int width, int height, int) {
     XRRFreeScreenResources(resources);
 
     const ScreenConfiguration restoreTo = before;
-    if (!startModeWatcher([restoreTo] { restoreFromWatcher(restoreTo); })) return false;
+    if (!startModeWatcher([restoreTo](Display* display) { restoreFromWatcher(display, restoreTo); })) return false;
     x11::ErrorTrap trap;
     const bool switched = apply(display, target);
     trap.failed();

@@ -28,7 +28,9 @@ bool resolveAll(Functions& f) {
            library.resolve(f.windowSetPosition, "gtk_window_set_position") &&
            library.resolve(f.windowPresent, "gtk_window_present") &&
            library.resolve(f.dialogSetDefaultResponse, "gtk_dialog_set_default_response") &&
-           library.resolve(f.dialogRun, "gtk_dialog_run") && library.resolve(f.eventsPending, "gtk_events_pending") &&
+           library.resolve(f.dialogRun, "gtk_dialog_run") && library.resolve(f.dialogResponse, "gtk_dialog_response") &&
+           library.resolve(f.unixFdAdd, "g_unix_fd_add") && library.resolve(f.sourceRemove, "g_source_remove") &&
+           library.resolve(f.eventsPending, "gtk_events_pending") &&
            library.resolve(f.mainIteration, "gtk_main_iteration");
 }
 

@@ -5,6 +5,7 @@
 // the few dozen libraries it brings.
 
 #include <gdk/gdkx.h>
+#include <glib-unix.h>
 #include <gtk/gtk.h>
 
 namespace platform::gtk {
@@ -31,6 +32,9 @@ struct Functions {
     decltype(&gtk_window_present) windowPresent;
     decltype(&gtk_dialog_set_default_response) dialogSetDefaultResponse;
     decltype(&gtk_dialog_run) dialogRun;
+    decltype(&gtk_dialog_response) dialogResponse;
+    decltype(&g_unix_fd_add) unixFdAdd;
+    decltype(&g_source_remove) sourceRemove;
     decltype(&gtk_events_pending) eventsPending;
     decltype(&gtk_main_iteration) mainIteration;
 };

@@ -1,6 +1,7 @@
 #include "platform/message_box.h"
 
 #include "platform/gtk_library.h"
+#include "platform/termination.h"
 #include "platform/window.h"
 
 #include <cstdio>
@@ -87,11 +88,18 @@ MessageAnswer defaultAnswer(MessageButtons buttons) {
     return buttons == MessageButtons::YesNo ? MessageAnswer::Yes : MessageAnswer::Ok;
 }
 
+// Closing a Yes/No box without choosing counts as the cautious answer.
+MessageAnswer closedAnswer(MessageButtons buttons) {
+    return buttons == MessageButtons::YesNo ? MessageAnswer::No : MessageAnswer::Ok;
+}
+
 MessageAnswer answerFor(gint response, MessageButtons buttons) {
-    if (response == GTK_RESPONSE_YES) return MessageAnswer::Yes;
-    // Closing a Yes/No box without choosing counts as the cautious answer.
-    if (buttons == MessageButtons::YesNo) return MessageAnswer::No;
-    return MessageAnswer::Ok;
+    return response == GTK_RESPONSE_YES ? MessageAnswer::Yes : closedAnswer(buttons);
+}
+
+gboolean closeOnTermination(gint, GIOCondition, gpointer dialog) {
+    gtk::functions()->dialogResponse(gtk::as<GtkDialog>(dialog), GTK_RESPONSE_DELETE_EVENT);
+    return G_SOURCE_CONTINUE;
 }
 
 void finishPendingEvents(const gtk::Functions& f) {
@@ -114,7 +122,11 @@ MessageAnswer runDialog(const std::string& text, const std::string& caption, Mes
     // A full-screen run holds the keyboard; it lends it to the box while the box is up.
     ModalDialogScope keyboardForTheBox;
     f.windowPresent(window);
+    // A termination signal closes the box; the run then ends the usual way.
+    const int signalled = terminationDescriptor();
+    const guint signalWatch = signalled < 0 ? 0 : f.unixFdAdd(signalled, G_IO_IN, closeOnTermination, dialog);
     gint response = f.dialogRun(gtk::as<GtkDialog>(dialog));
+    if (signalWatch) f.sourceRemove(signalWatch);
     f.widgetDestroy(dialog);
     finishPendingEvents(f);  // so that the box is gone from the screen before the caller goes on
     return answerFor(response, buttons);
@@ -133,6 +145,10 @@ MessageAnswer showMessageBox(const std::string& text, const std::string& caption
     if (!standardErrorProgramName().empty()) {
         std::fprintf(stderr, "%s: %s\n", standardErrorProgramName().c_str(), text.c_str());
         return defaultAnswer(buttons);
+    }
+    if (terminationRequested()) {  // the run is ending: no box may hold it up
+        std::fprintf(stderr, "%s: %s\n", caption.c_str(), text.c_str());
+        return closedAnswer(buttons);
     }
     if (!startDialogToolkit()) {
         std::fprintf(stderr, "%s: %s\n", caption.c_str(), text.c_str());

@@ -14,7 +14,9 @@ enum class MessageAnswer { Ok, Yes, No };
 bool startDialogToolkit();
 
 // A modal dialog with the text, caption, icon and buttons; returns the button pressed. With no
-// display the text goes to standard error and the default answer (Ok, or Yes) is returned.
+// display the text goes to standard error and the default answer (Ok, or Yes) is returned. A
+// termination signal (termination.h) closes a box that is up, and after one the text goes to
+// standard error: both answer as the close box would (Ok, or No).
 MessageAnswer showMessageBox(const std::string& text, const std::string& caption,
                              MessageIcon icon, MessageButtons buttons = MessageButtons::Ok);
 

@@ -1,16 +1,15 @@
 #include "platform/message_queue.h"
 
 #include "platform/clock.h"
+#include "platform/termination.h"
 #include "platform/timer.h"
 #include "platform/virtual_keys.h"
 #include "platform/x_display.h"
 #include "platform/x_window.h"
 
 #include <algorithm>
-#include <csignal>
 #include <deque>
 #include <poll.h>
-#include <unistd.h>
 
 namespace platform {
 namespace {
@@ -18,16 +17,10 @@ namespace {
 std::deque<Message> queuedMessages;
 bool quitPosted = false;
 int quitExitCode = 0;
-volatile sig_atomic_t terminationPending = 0;
-constexpr int terminationSignals[] = {SIGTERM, SIGINT, SIGHUP};
+bool terminationAnswered = false;
 
 constexpr uintptr_t notMinimised = 0;
 constexpr uintptr_t minimised = 1;
-
-void onTerminationSignal(int) {
-    if (terminationPending) _exit(0);
-    terminationPending = 1;
-}
 
 void translateKey(const XKeyEvent& event) {
     WindowHandle window = x11::windowWithXId(event.window);
@@ -105,7 +98,8 @@ void readWindowSystemEvents() {
 
 bool messageWaiting() {
     Display* display = x11::display();
-    return !queuedMessages.empty() || quitPosted || (display && XEventsQueued(display, QueuedAfterFlush) > 0);
+    return !queuedMessages.empty() || quitPosted || (terminationRequested() && !terminationAnswered) ||
+           (display && XEventsQueued(display, QueuedAfterFlush) > 0);
 }
 
 int64_t wakeTimeNs(int64_t deadlineNs) {
@@ -125,18 +119,11 @@ timespec timeUntil(int64_t wakeNs) {
 void waitForMessage(int64_t deadlineNs) {
     if (messageWaiting()) return;
     Display* display = x11::display();
-    // The termination signals stay blocked from the test of the flag until the wait lets them
-    // in, so that one arriving in between still ends the wait.
-    sigset_t blocked, previous;
-    sigemptyset(&blocked);
-    for (int signal : terminationSignals) sigaddset(&blocked, signal);
-    sigprocmask(SIG_BLOCK, &blocked, &previous);
-    if (!terminationPending) {
-        pollfd connection{display ? ConnectionNumber(display) : -1, POLLIN, 0};  // -1: no server, only time
-        const timespec timeout = timeUntil(wakeTimeNs(deadlineNs));
-        ppoll(&connection, 1, &timeout, &previous);
-    }
-    sigprocmask(SIG_SETMASK, &previous, nullptr);
+    // A termination signal makes its descriptor readable, so one arriving at any moment, also
+    // between the test above and the wait, ends the wait. -1: not watched (no server, no signals).
+    pollfd watched[] = {{display ? ConnectionNumber(display) : -1, POLLIN, 0}, {terminationDescriptor(), POLLIN, 0}};
+    const timespec timeout = timeUntil(wakeTimeNs(deadlineNs));
+    ppoll(watched, 2, &timeout, nullptr);
 }
 
 bool peekMessage(Message& message) {
@@ -146,8 +133,8 @@ bool peekMessage(Message& message) {
         queuedMessages.pop_front();
         return true;
     }
-    if (terminationPending) {
-        terminationPending = 0;
+    if (terminationRequested() && !terminationAnswered) {
+        terminationAnswered = true;
         postQuitMessage(0);
     }
     if (quitPosted) {
@@ -174,13 +161,6 @@ void postMessage(WindowHandle window, MessageKind kind, uintptr_t wParam, intptr
 void postQuitMessage(int exitCode) {
     quitPosted = true;
     quitExitCode = exitCode;
-}
-
-void endRunOnTerminationSignals() {
-    struct sigaction action {};
-    action.sa_handler = onTerminationSignal;
-    sigemptyset(&action.sa_mask);
-    for (int signal : terminationSignals) sigaction(signal, &action, nullptr);
 }
 
 namespace x11 {

@@ -45,7 +45,8 @@ constexpr uint32_t highWord(uintptr_t value) { return uint32_t((value >> 16) & 0
 constexpr uintptr_t makeLong(uint32_t low, uint32_t high) { return (low & 0xFFFF) | (uintptr_t(high & 0xFFFF) << 16); }
 
 // Takes the next message off the queue without waiting: messages posted or made from window
-// system events first, then the quit request, then one due timer. False when none is waiting.
+// system events first, then the quit request (also once for a termination signal, see
+// termination.h), then one due timer. False when none is waiting.
 bool peekMessage(Message& message);
 
 // Waits, without using the processor, until a message may be waiting (a window-system event,
@@ -62,10 +63,5 @@ void postMessage(WindowHandle window, MessageKind kind, uintptr_t wParam = 0, in
 
 // Asks for the quit message, taken once every other posted message is gone.
 void postQuitMessage(int exitCode);
-
-// From now on SIGTERM, SIGINT and SIGHUP post the quit request with code 0, so the run ends the
-// usual way and puts everything back; a second one while the first is still unanswered (a
-// modal dialog is up) ends the process at once.
-void endRunOnTerminationSignals();
 
 }  // namespace platform

@@ -1,5 +1,7 @@
 #include "platform/mode_watcher.h"
 
+#include "platform/x_display.h"
+
 #include <cerrno>
 #include <csignal>
 #include <sys/socket.h>
@@ -21,22 +23,26 @@ void keepOnlyDescriptor(int descriptor) {
     close_range(firstFreeDescriptor + 1, ~0U, 0);
 }
 
-[[noreturn]] void watch(int descriptor, const std::function<void()>& restore) {
+[[noreturn]] void watch(int descriptor, const std::function<void(Display*)>& restore) {
     // A terminal's hang-up or Ctrl+C reaches the whole process group; the watcher must outlive it.
     for (int signal : {SIGINT, SIGHUP, SIGTERM, SIGPIPE}) std::signal(signal, SIG_IGN);
     keepOnlyDescriptor(descriptor);
+    Display* display = x11::openConnection();
     char byte = 0;
     ssize_t got;
     do {
         got = read(firstFreeDescriptor, &byte, 1);
     } while (got < 0 && errno == EINTR);
-    if (got != 1 || byte != doneByte) restore();
+    if (got != 1 || byte != doneByte) {
+        if (!display) display = x11::openConnection();
+        if (display) restore(display);
+    }
     _exit(0);
 }
 
 }  // namespace
 
-bool startModeWatcher(const std::function<void()>& restore) {
+bool startModeWatcher(const std::function<void(Display*)>& restore) {
     int sockets[2];
     if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, sockets) != 0) return false;
     const pid_t child = fork();

@@ -1,16 +1,21 @@
 #include "platform/screen.h"
 
-#include <X11/Xlib.h>
+#include "platform/x_display.h"
+
+#include <cstdlib>
 
 namespace platform {
 
+bool connectToDisplay() { return x11::display() != nullptr; }
+
+std::string displayName() {
+    const char* name = std::getenv("DISPLAY");
+    return name ? name : "";
+}
+
 ScreenSize desktopSize() {
-    Display* display = XOpenDisplay(nullptr);
-    if (!display) return {};
-    int screen = DefaultScreen(display);
-    ScreenSize size{DisplayWidth(display, screen), DisplayHeight(display, screen)};
-    XCloseDisplay(display);
-    return size;
+    Display* display = x11::display();
+    return display ? x11::rootWindowSize(display) : ScreenSize{};
 }
 
 }  // namespace platform

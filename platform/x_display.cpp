@@ -1,7 +1,10 @@
 #include "platform/x_display.h"
 
 #include <X11/XKBlib.h>
-#include <cstdio>
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <thread>
 #include <unistd.h>
 
 namespace platform::x11 {
@@ -33,12 +36,29 @@ int connectionLost(Display* from) {
     _exit(1);
 }
 
+constexpr std::chrono::milliseconds firstRetryDelay{25};
+constexpr std::chrono::milliseconds longestRetryDelay{400};
+constexpr std::chrono::milliseconds retryPeriod{2000};
+
 }  // namespace
+
+Display* openConnection() {
+    Display* opened = XOpenDisplay(nullptr);
+    const char* name = std::getenv("DISPLAY");
+    if (opened || !name || !*name) return opened;
+    const auto deadline = std::chrono::steady_clock::now() + retryPeriod;
+    for (auto delay = firstRetryDelay; !opened && std::chrono::steady_clock::now() < deadline;
+         delay = std::min(delay * 2, longestRetryDelay)) {
+        std::this_thread::sleep_until(std::min(std::chrono::steady_clock::now() + delay, deadline));
+        opened = XOpenDisplay(nullptr);
+    }
+    return opened;
+}
 
 Display* display() {
     if (!connectionTried) {
         connectionTried = true;
-        connection = XOpenDisplay(nullptr);
+        connection = openConnection();
         if (connection) {
             otherErrorHandler = XSetErrorHandler(countError);
             otherConnectionLost = XSetIOErrorHandler(connectionLost);
@@ -47,6 +67,12 @@ Display* display() {
         }
     }
     return connection;
+}
+
+ScreenSize rootWindowSize(Display* display) {
+    XWindowAttributes root{};
+    XGetWindowAttributes(display, DefaultRootWindow(display), &root);
+    return {root.width, root.height};
 }
 
 ErrorTrap::ErrorTrap() : firstSerial_(display() ? NextRequest(display()) : 0), errorsBefore_(errorCount) {}

@@ -110,7 +110,6 @@ bool makeGlContext(RuntimeState& state) {
 
 bool openGlWindow(const char* title, int width, int height, int bits) {
     RuntimeState& state = runtimeState();
-    platform::endRunOnTerminationSignals();
     if (!platform::registerWindowClass(windowClassName, saverWindowProc)) {
         showError("Failed To Register The Window Class.");
         return false;

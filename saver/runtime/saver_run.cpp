@@ -1,5 +1,7 @@
 #include "saver/runtime/saver_run.h"
 
+#include "platform/screen.h"
+#include "platform/termination.h"
 #include "saver/runtime/display_modes.h"
 #include "saver/runtime/gl_window.h"
 #include "saver/runtime/hand_clock.h"
@@ -12,12 +14,14 @@
 #include "saver/scene/outline_font.h"
 
 #include <cstdint>
+#include <cstdio>
 #include <memory>
 
 namespace {
 
 constexpr int configureExitCode = 1;
 constexpr int failedStartExitCode = 0;
+constexpr int noDisplayExitCode = 1;
 constexpr const char* windowTitle = " ";
 constexpr uint8_t motionScaleMode = 1;  // the same in every run
 constexpr uint8_t motionDriftMode = 2;
@@ -51,6 +55,13 @@ void shutDown(RuntimeState& state) {
 // Every run mode but Configure: model, window, run, shutdown.
 int runWatch(RuntimeState& state, FrameFunction frame) {
     if (!loadWatchModel(state)) return failedStartExitCode;
+    if (platform::terminationRequested()) return failedStartExitCode;  // nothing to undo yet
+    // Connected before the display is first asked: one connection for the whole run, so the server
+    // never sees its last client leave and resets under a later request.
+    if (!platform::connectToDisplay()) {
+        std::fprintf(stderr, "Quillomb.scr: cannot open the X display (DISPLAY=%s)\n", platform::displayName().c_str());
+        return noDisplayExitCode;
+    }
     state.fullscreen = state.runMode == RunMode::Saver && !state.hosted;
     const DisplayMode mode = displayModeFor(state.settingsRecord.resolution);
     if (!openGlWindow(windowTitle, mode.width, mode.height, mode.colourBits)) return failedStartExitCode;
@@ -63,6 +74,8 @@ int runWatch(RuntimeState& state, FrameFunction frame) {
 }  // namespace
 
 int runSaver(const RunDecision& decide, FrameFunction frame) {
+    // From the start: a signal at any moment ends the run with everything put back.
+    platform::endRunOnTerminationSignals();
     RuntimeState& state = runtimeState();
     // A failed read has shown its message; the run goes on with what the reader left.
     readFromRegistry(state.settingsRecord);

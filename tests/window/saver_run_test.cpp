@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstdio>
 #include <csignal>
+#include <fstream>
 #include <gtest/gtest.h>
 #include <memory>
 #include <sstream>
@@ -80,11 +81,12 @@ protected:
     }
 
     std::unique_ptr<Child> startSaver(const std::vector<std::string>& arguments, int resolution = 0,
-                                      const char* audioDriver = nullptr) {
+                                      const char* audioDriver = nullptr,
+                                      testsupport::ChildEnvironment environment = {}) {
         writeSettings(resolution, audioDriver != nullptr);
         std::vector<std::string> argv{QUILLOMB_SCR_PATH};
         argv.insert(argv.end(), arguments.begin(), arguments.end());
-        testsupport::ChildEnvironment environment{{{"XDG_CONFIG_HOME", config_.path()}}, {}};
+        environment.set["XDG_CONFIG_HOME"] = config_.path();
         if (audioDriver) environment.set["SDL_AUDIODRIVER"] = audioDriver;
         return std::make_unique<Child>(argv, environment);
     }
@@ -126,6 +128,46 @@ TEST_F(SaverRunTest, FullScreenRunHidesThePointerKeepsDrawModeKeysAndEndsOnAKey)
     pressKeys({"key", "a"});
     EXPECT_EQ(saver->wait(endTimeout), 0);
     EXPECT_GT(std::stoi(outputOf({scriptDirectory + "x_probe.py", "cursor"})), 0);
+}
+
+TEST_F(SaverRunTest, StartsFullScreenWhenTheServerRefusesTheFirstConnectionsAndNeverReconnects) {
+    // The preloaded stand-in also refuses every connection made after one was closed, as a
+    // server does while it resets for the loss of its last client.
+    testsupport::ChildEnvironment environment{
+        {{"LD_PRELOAD", REFUSED_X_CONNECTIONS_PATH}, {"REFUSED_X_CONNECTIONS", "2"},
+         {"ASAN_OPTIONS", "verify_asan_link_order=0"}},
+        {}};
+    auto saver = startSaver({"/s"}, 0, nullptr, environment);
+    const std::string window = waitForRunWindow();
+    ASSERT_FALSE(window.empty()) << saver->standardError();
+    EXPECT_EQ(geometryOf(window), screenSize + "+0+0");
+    EXPECT_TRUE(waitFor([] { return colourCount("") > 1; }));
+    EXPECT_EQ(visibleWindow("^ERROR$"), "");
+    saver->signal(SIGTERM);
+    EXPECT_EQ(saver->wait(endTimeout), 0);
+    EXPECT_EQ(saver->standardError(), "");
+}
+
+TEST_F(SaverRunTest, WithoutAnXServerTheRunSaysSoAndEnds) {
+    struct Case {
+        const char* display;  // null: DISPLAY unset
+        const char* shown;
+    } const cases[] = {{":1299", ":1299"}, {nullptr, ""}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.shown);
+        testsupport::ChildEnvironment environment;
+        if (c.display) {
+            environment.set["DISPLAY"] = c.display;
+        } else {
+            environment.unset.push_back("DISPLAY");
+        }
+        const auto started = std::chrono::steady_clock::now();
+        auto saver = startSaver({"/s"}, 0, nullptr, environment);
+        EXPECT_EQ(saver->wait(endTimeout), 1);
+        EXPECT_LT(std::chrono::steady_clock::now() - started, 3s);
+        EXPECT_EQ(saver->standardError(),
+                  "Quillomb.scr: cannot open the X display (DISPLAY=" + std::string(c.shown) + ")\n");
+    }
 }
 
 TEST_F(SaverRunTest, AnyOtherKeyAndAltF4EndTheRun) {
@@ -170,6 +212,54 @@ TEST_F(SaverRunTest, EveryRunEndsCleanlyOnTerminationSignals) {
         ASSERT_TRUE(saver->running()) << saver->standardError();
         saver->signal(c.signal);
         EXPECT_EQ(saver->wait(endTimeout), 0) << saver->standardError();
+    }
+}
+
+// True once the process has its own handler for the signal (its start-up has begun).
+bool catchesSignal(pid_t pid, int signal) {
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind("SigCgt:", 0) == 0) return (std::stoull(line.substr(7), nullptr, 16) >> (signal - 1)) & 1;
+    }
+    return false;
+}
+
+TEST_F(SaverRunTest, ASignalDuringStartUpEndsTheRun) {
+    auto saver = startSaver({"/s"});
+    ASSERT_TRUE(waitFor([&] { return catchesSignal(saver->pid(), SIGTERM); }));
+    saver->signal(SIGTERM);
+    EXPECT_EQ(saver->wait(endTimeout), 0) << saver->standardError();
+    EXPECT_EQ(currentScreenSize(), screenSize);
+}
+
+// A box that is up goes away on the signal and the run ends at once, the mode put back; a
+// second signal while the first is handled changes nothing.
+TEST_F(SaverRunTest, ASignalEndsTheRunWhileAMessageBoxIsUp) {
+    Child modes({"sh", "-c", "sleep 600 | " + scriptDirectory + "randr_modes.py 1024x768"});
+    ASSERT_TRUE(waitFor([&] { return modes.standardOutput() == "ready\n"; }));
+    struct Case {
+        const char* name;
+        int resolution;  // 8: 1024 × 768; 9: 1152 × 864, which has no mode here
+        const char* audioDriver;
+        int signal;
+        bool twice;
+    } const cases[] = {
+        {"the refused-mode question", 9, nullptr, SIGTERM, true},
+        {"Sound error over a switched mode", 8, "no-such-audio-driver", SIGINT, false},
+        {"Sound error, hang-up", 8, "no-such-audio-driver", SIGHUP, false},
+    };
+    // The leak check at the end of a sanitized run takes seconds of its own; other runs do it.
+    const testsupport::ChildEnvironment environment{{{"ASAN_OPTIONS", "detect_leaks=0"}}, {}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto saver = startSaver({"/s"}, c.resolution, c.audioDriver, environment);
+        ASSERT_FALSE(waitForRunWindow("^ERROR$").empty()) << saver->standardError();
+        saver->signal(c.signal);
+        if (c.twice) saver->signal(c.signal);
+        EXPECT_EQ(saver->wait(2s), 0) << saver->standardError();
+        EXPECT_EQ(visibleWindow("^ERROR$"), "");
+        EXPECT_TRUE(waitFor([] { return currentScreenSize() == screenSize; }, endTimeout)) << currentScreenSize();
     }
 }
 
