@@ -2,12 +2,14 @@
 // second and processor time per frame of drawFrame, beside a bare loop that sends the same
 // triangles with the same calls (the floor of immediate mode here).
 //
-// Usage: frame_bench WATCHTYPE [SECONDS per loop]. Needs DISPLAY; run by bench/run_frame_bench.sh,
-// which starts an Xvfb of 1024 x 768. With --paced-bare in place of SECONDS it runs the bare loop
-// through the run's own main loop and frame pacing until it is sent SIGTERM (bench/run_paced_bench.sh
-// measures it from outside, as it does the real program).
+// Usage: frame_bench WATCHTYPE [SECONDS per loop]. Needs DISPLAY, drawn full screen at its size
+// (one watch per monitor); run by bench/run_frame_bench.sh, which starts the Xvfbs. With
+// --paced-bare in place of SECONDS it runs the bare loop through the run's own main loop and frame
+// pacing until it is sent SIGTERM (bench/run_paced_bench.sh measures it from outside, as it does
+// the real program).
 
 #include "saver/model/model_drawing.h"
+#include "saver/runtime/display_modes.h"
 #include "saver/runtime/gl_window.h"
 #include "saver/runtime/hand_clock.h"
 #include "saver/runtime/main_loop.h"
@@ -22,6 +24,7 @@
 #include <malloc.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -33,10 +36,7 @@
 
 namespace {
 
-constexpr int benchWidth = 1024;
-constexpr int benchHeight = 768;
-constexpr int benchBits = 32;
-constexpr int benchResolution = 8;  // 1024 x 768, 32 bits
+constexpr int benchResolution = 0;  // the desktop as it is: no mode change
 
 double wallSeconds() {
     return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
@@ -226,10 +226,11 @@ int main(int argc, char** argv) {
     state.runMode = RunMode::Saver;
     state.fullscreen = true;
 
-    std::printf("model %d, %d x %d\nstart-up stages:\n", watchType, benchWidth, benchHeight);
+    const DisplayMode mode = displayModeFor(benchResolution);
+    std::printf("model %d, %d x %d\nstart-up stages:\n", watchType, mode.width, mode.height);
     double start = wallSeconds();
     stage("model from the resources", [&] { return loadWatchModel(state); });
-    stage("GL window and textures", [&] { return openGlWindow(" ", benchWidth, benchHeight, benchBits); });
+    stage("GL window and textures", [&] { return openGlWindow(" ", mode.width, mode.height, mode.colourBits); });
     stage("date font", [&] {
         state.dateFont = std::make_unique<OutlineFont>();
         state.dateFont->buildFont();
@@ -258,7 +259,8 @@ int main(int argc, char** argv) {
     std::vector<std::vector<Corner>> groups = flatGroups(*state.model);
     size_t corners = 0;
     for (const RecordedDraw& draw : recordedDraws) corners += groups[draw.group].size();
-    std::printf("per frame: %zu group draws, %zu triangles\n", recordedDraws.size(), corners / 3);
+    std::printf("per frame: %zu monitor view(s), %zu group draws, %zu triangles\n",
+                std::max<size_t>(state.views.size(), 1), recordedDraws.size(), corners / 3);
     std::fflush(stdout);
     if (pacedBare) {
         bareGroups = groups;

@@ -5,6 +5,8 @@
 #include <GL/gl.h>
 #include <GL/glu.h>
 
+#include <algorithm>
+
 namespace {
 
 struct Camera {
@@ -54,6 +56,31 @@ void drawScene(const FrameInput& frame, SceneWorks& works) {
     }
 }
 
+bool sameSize(const Viewport& a, const Viewport& b) { return a.width == b.width && a.height == b.height; }
+
+// The pixels of one view into another of its size, through the fixed pipeline with nothing on
+// that would change them; every state and matrix is put back.
+void copyView(const Viewport& from, const Viewport& to) {
+    glPushAttrib(GL_ENABLE_BIT | GL_VIEWPORT_BIT);
+    glDisable(GL_TEXTURE_2D);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_LIGHTING);
+    glViewport(to.x, to.y, to.width, to.height);
+    glMatrixMode(GL_PROJECTION);
+    glPushMatrix();
+    glLoadIdentity();
+    glMatrixMode(GL_MODELVIEW);
+    glPushMatrix();
+    glLoadIdentity();
+    glRasterPos2f(-1.0f, -1.0f);  // the view's bottom-left corner
+    glCopyPixels(from.x, from.y, from.width, from.height, GL_COLOR);
+    glPopMatrix();
+    glMatrixMode(GL_PROJECTION);
+    glPopMatrix();
+    glMatrixMode(GL_MODELVIEW);
+    glPopAttrib();
+}
+
 }  // namespace
 
 bool drawFrame(const FrameInput& frame) {
@@ -63,13 +90,19 @@ bool drawFrame(const FrameInput& frame) {
     if (frame.views.size() < 2) {
         drawScene(frame, works);
     } else {
-        // Every view starts from the same moment; the last one leaves the scene one frame on.
+        // Every view starts from the same moment; the last one drawn leaves the scene one frame
+        // on. A view of a size drawn already shows the same picture, so it gets a copy.
         const SceneWorks worksBefore = works;
         const WatchMotion motionBefore = frame.motion;
-        for (const Viewport& view : frame.views) {
+        for (auto view = frame.views.begin(); view != frame.views.end(); ++view) {
+            const auto drawn = std::find_if(frame.views.begin(), view, [&](const Viewport& v) { return sameSize(v, *view); });
+            if (drawn != view) {
+                copyView(*drawn, *view);
+                continue;
+            }
             works = worksBefore;
             frame.motion = motionBefore;
-            applyView(view);
+            applyView(*view);
             drawScene(frame, works);
         }
     }

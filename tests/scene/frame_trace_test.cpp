@@ -311,6 +311,33 @@ TEST(FrameTrace, Model1Spinning) {
     }
 }
 
+// The screen split into monitors of two sizes: every frame draws the watch into each monitor's
+// view as at that frame, so the light, motion, gears and balance move once a frame, not once a view.
+TEST(FrameTrace, MonitorsOfTwoSizesShowTheSameMomentEachFrame) {
+    scenetest::RunRequest request;
+    request.settings = {{"WatchType", "0"}, {"RotationType", "3"}, {"Speed", "5"}, {"isAnimated", "1"}};
+    request.callPattern = drawCalls + "|glViewport";
+    request.monitors = {{"left", "768/200x1024/270+0+0", "screen"}, {"right", "512/135x1024/270+768+0", "none"}};
+    TracedRun run = scenetest::traceSaver(request);
+    ASSERT_GE(run.frames.size(), 3u);
+    std::vector<TracedRun> views(2);
+    for (size_t f = 0; f < run.frames.size(); ++f) {
+        std::vector<Frame> parts;
+        for (const GlCall& call : run.frames[f]) {
+            if (call.name == "glViewport") parts.emplace_back();
+            else if (!parts.empty()) parts.back().push_back(call);
+        }
+        ASSERT_EQ(parts.size(), views.size()) << "frame " << f;
+        for (size_t v = 0; v < views.size(); ++v) views[v].frames.push_back(parts[v]);
+    }
+    for (size_t v = 0; v < views.size(); ++v) {
+        SCOPED_TRACE("view " + std::to_string(v));
+        expectModel0CameraAndLights(&views[v]);
+        expectModel0Rotations(&views[v]);
+        expectPulseAndDrift(&views[v]);
+    }
+}
+
 // With gear animation off only the motion, the date and the hands turn.
 TEST(FrameTrace, StillGearsOnlyHandsAndMotionTurn) {
     scenetest::RunRequest request;

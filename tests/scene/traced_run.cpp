@@ -141,6 +141,12 @@ TracedRun traceSaver(const RunRequest& request) {
     mkdir((dir.path() + "/quillomb").c_str(), 0755);
     testsupport::writeFile(dir.path() + "/quillomb/user.reg", registryFile(settings));
 
+    for (const std::vector<std::string>& monitor : request.monitors) {
+        std::vector<std::string> argv{"xrandr", "--setmonitor"};
+        argv.insert(argv.end(), monitor.begin(), monitor.end());
+        EXPECT_EQ(testsupport::runProgram(argv, {{{"DISPLAY", display}}, {}}), 0);
+    }
+
     std::string trace = dir.path() + "/run.trace";
     testsupport::ChildEnvironment env;
     env.set = {{"DISPLAY", display}, {"XDG_CONFIG_HOME", dir.path()}, {"TZ", "UTC"},

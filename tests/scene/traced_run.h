@@ -42,6 +42,8 @@ struct RunRequest {
     std::function<void()> whileRunning;
     // Only calls whose names match are kept (besides glClear and the swap).
     std::string callPattern;
+    // Each the arguments of `xrandr --setmonitor` (name, geometry, output), set before the run.
+    std::vector<std::vector<std::string>> monitors;
     Screenshot* screenshot = nullptr;  // when set, the screen is captured before the run ends
     std::string screenshotPng;          // and kept as a PNG here, to look at
 };
