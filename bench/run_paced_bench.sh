@@ -4,7 +4,9 @@
 # the other on the same server, each measured for SECONDS after its start. Prints a Markdown
 # table: processor time per second (cores), frames per second, the interval between swaps
 # (median and 99th percentile), resident memory at the end. Then the bare loop's processor time
-# per frame drawn as fast as it can, the floor that the paced figures are compared with.
+# per frame drawn as fast as it can, the floor that the paced figures are compared with. Last,
+# on an Xvfb of 2048 x 768, model 0's run on one monitor and on the same pixels split into two
+# monitors (a watch on each).
 # Usage: bench/run_paced_bench.sh [BUILD_DIR] [SECONDS]
 set -euo pipefail
 source "$(dirname "$0")/bench_settings.sh"
@@ -23,7 +25,8 @@ xvfb_pid=$!
 read -r display <&3
 export DISPLAY=":$display" SDL_AUDIODRIVER=dummy
 config="$(mktemp -d)"
-trap 'kill "$xvfb_pid" 2>/dev/null; rm -rf "$config"' EXIT
+wide_pid=""
+trap 'kill "$xvfb_pid" $wide_pid 2>/dev/null; rm -rf "$config"' EXIT
 export XDG_CONFIG_HOME="$config"
 
 measure() { /usr/bin/python3 "$here/paced_run.py" "$build/bench/libfirst_swap_probe.so" "$@"; }
@@ -38,3 +41,16 @@ measure "bare loop, paced" "$seconds" "$build/bench/frame_bench" 0 --paced-bare
 measure "gears -root" "$seconds" "$gears" -root
 echo
 "$build/bench/frame_bench" 0 5 | grep "^bare loop"
+
+exec 4< <(Xvfb -displayfd 1 -screen 0 2048x768x24 -nolisten tcp -noreset 2>/dev/null)
+wide_pid=$!
+read -r wide <&4
+export DISPLAY=":$wide"
+write_settings "$config" "$build" 0
+echo
+echo "| run | processor (cores) | frames/s | interval median (ms) | interval p99 (ms) | resident (MB) |"
+echo "|---|---|---|---|---|---|"
+measure "Quillomb.scr /s, model 0, one monitor 2048 x 768" "$seconds" "$build/saver/Quillomb.scr" /s
+xrandr --setmonitor left 1024/270x768/203+0+0 screen >/dev/null
+xrandr --setmonitor right 1024/270x768/203+1024+0 none >/dev/null
+measure "Quillomb.scr /s, model 0, two monitors 1024 x 768" "$seconds" "$build/saver/Quillomb.scr" /s
