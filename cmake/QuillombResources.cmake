@@ -1,6 +1,7 @@
 # quillomb_embed_resources(TARGET SCRIPT)
 # Places the resources that SCRIPT lists into the program TARGET, as the table that
-# platform/resources.cpp reads from the ELF section `quillomb_resources`. SCRIPT has one
+# platform/resources.cpp reads from the ELF section `quillomb_resources`; on Windows, as a
+# resource script that windres compiles into the program's own resources. SCRIPT has one
 # resource a line: type, id, file and, optionally, the CMake target that makes the file;
 # ${VAR} references are expanded and '#' starts a comment. A line whose maker is not
 # (yet) part of the build is left out with a note.
@@ -11,6 +12,7 @@ function(quillomb_embed_resources target script)
   set(entries "")
   set(blobs "")
   set(files "")
+  set(rc_lines "")
   set(count 0)
   foreach(line IN LISTS lines)
     string(REGEX REPLACE "#.*" "" line "${line}")
@@ -49,9 +51,19 @@ function(quillomb_embed_resources target script)
       "  .4byte ${id}, .Lqr${count} - .Lqr_table, .Lqr${count}_end - .Lqr${count}\n")
     string(APPEND blobs
       "  .balign 16\n.Lqr${count}:\n  .incbin \"${quoted_path}\"\n.Lqr${count}_end:\n")
+    string(APPEND rc_lines "${id} ${type} \"${quoted_path}\"\n")
     list(APPEND files ${path})
     math(EXPR count "${count} + 1")
   endforeach()
+
+  if(WIN32)
+    set(source ${CMAKE_CURRENT_BINARY_DIR}/${target}_resources.rc)
+    file(GENERATE OUTPUT ${source} CONTENT "// Generated from ${script}: the resources of ${target}.\n${rc_lines}")
+    target_sources(${target} PRIVATE ${source})
+    set_source_files_properties(${source} TARGET_DIRECTORY ${target} PROPERTIES
+      GENERATED TRUE OBJECT_DEPENDS "${files}")
+    return()
+  endif()
 
   set(source ${CMAKE_CURRENT_BINARY_DIR}/${target}_resources.cpp)
   file(GENERATE OUTPUT ${source} CONTENT

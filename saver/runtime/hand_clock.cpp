@@ -5,7 +5,6 @@
 #include "saver/runtime/runtime_state.h"
 
 #include <cstdlib>
-#include <ctime>
 
 namespace {
 
@@ -25,26 +24,16 @@ constexpr HandSteps handStepsPerTick[] = {
 };
 
 ClockReading systemClocks() {
-    timespec wall{};
-    clock_gettime(CLOCK_REALTIME, &wall);
-    return ClockReading{platform::monotonicMilliseconds(),
-                        int64_t(wall.tv_sec) * millisecondsPerSecond + wall.tv_nsec / 1000000};
+    return ClockReading{platform::monotonicMilliseconds(), platform::wallClockMilliseconds()};
 }
 
 ClockReader clockReader = systemClocks;
 
-// Picks up a changed time zone, too.
-std::tm localTime(int64_t wallMs) {
-    tzset();
-    const time_t seconds = time_t(wallMs / millisecondsPerSecond);
-    std::tm local{};
-    localtime_r(&seconds, &local);
-    return local;
-}
+platform::LocalTime localTime(int64_t wallMs) { return platform::localTime(wallMs / millisecondsPerSecond); }
 
-bool localClockJumped(const HandSample& sample, const ClockReading& now, const std::tm& local) {
-    if (local.tm_mday != sample.dayOfMonth) return true;
-    const int64_t localNowMs = now.wallMs + int64_t(local.tm_gmtoff) * millisecondsPerSecond;
+bool localClockJumped(const HandSample& sample, const ClockReading& now, const platform::LocalTime& local) {
+    if (local.fields.tm_mday != sample.dayOfMonth) return true;
+    const int64_t localNowMs = now.wallMs + local.utcOffsetSeconds * millisecondsPerSecond;
     const int64_t expectedMs = sample.taken.wallMs + sample.utcOffsetMs + (now.monotonicMs - sample.taken.monotonicMs);
     return std::llabs(localNowMs - expectedMs) > clockJumpMs;
 }
@@ -56,10 +45,10 @@ ClockReading readClocks() { return clockReader(); }
 void setClockReader(ClockReader reader) { clockReader = reader ? reader : systemClocks; }
 
 void sampleClock(RuntimeState& state, const ClockReading& now) {
-    const std::tm local = localTime(now.wallMs);
-    setHandsFromLocalTime(local, state);
+    const platform::LocalTime local = localTime(now.wallMs);
+    setHandsFromLocalTime(local.fields, state);
 
-    state.handSample = HandSample{now, int64_t(local.tm_gmtoff) * millisecondsPerSecond, local.tm_mday,
+    state.handSample = HandSample{now, local.utcOffsetSeconds * millisecondsPerSecond, local.fields.tm_mday,
                                   state.secondAngle, state.minuteAngle, state.hourAngle, state.subHourAngle};
 }
 
