@@ -81,6 +81,11 @@ WindowHandle createWindow(const WindowRequest& request) {
     const WindowStyles styles = stylesFor(request.style);
     RECT rect{request.x, request.y, request.x + request.width, request.y + request.height};
     HWND parent = nullptr;
+    if (request.style == WindowStyle::FullScreen) {
+        // Desktop coordinates start at the virtual screen's corner, left of or above the primary
+        // monitor when another monitor lies there.
+        OffsetRect(&rect, GetSystemMetrics(SM_XVIRTUALSCREEN), GetSystemMetrics(SM_YVIRTUALSCREEN));
+    }
     if (request.style == WindowStyle::Child) {
         parent = reinterpret_cast<HWND>(uintptr_t(request.parent));
         AdjustWindowRect(&rect, styles.style, FALSE);
