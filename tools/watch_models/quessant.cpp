@@ -85,7 +85,7 @@ Mesh caseBackAndLugs(const GlyphOutlines&)
     Mesh mesh;
     // The crown at 3 o'clock, its axis along x through the middle of the case band.
     Mesh crown;
-    lathe(crown, {{0.3, 0}, {0.5, 0.18}, {0.5, 0.5, true}, {0.32, 0.58, true}, {0, 0.59}}, {8, kPi / 8});
+    lathe(crown, {{0.3, 0}, {0.5, 0.12}, {0.5, 0.33, true}, {0.32, 0.39, true}, {0, 0.4}}, {8, kPi / 8});
     Affine alongX;
     alongX.m = {0, 0, 1, 0, 1, 0, -1, 0, 0};
     mesh.append(crown, alongX.then(Affine::translation({kCaseRadius - 0.05, 0, -0.65})));
@@ -97,8 +97,8 @@ Mesh caseBackAndLugs(const GlyphOutlines&)
     inside.turnNormals([](Vec3) { return normalized(Vec3{0, -0.5, 0.87}); });
     mesh.append(inside);
     // Short lugs that curve back: the case stays on screen at the largest pulse.
-    addLugs(mesh, {{{5.7, -1.3}, {6.25, -1.45}, {6.45, -1.35}, {6.56, -1.1}, {6.54, -0.8}, {6.4, -0.5},
-                    {6.1, -0.2}, {5.7, 0.1}},
+    addLugs(mesh, {{{5.7, -1.3}, {6.2, -1.45}, {6.36, -1.35}, {6.44, -1.1}, {6.42, -0.8}, {6.3, -0.5},
+                    {6.05, -0.2}, {5.7, 0.1}},
                    0.5, 4.6, 0.7});
     return mesh;
 }

@@ -54,6 +54,9 @@ constexpr double kDateHalfHeight = 0.27;
 constexpr double kDateFrameWidth = 0.05;
 
 constexpr int kCaseSegments = 72;
+// Marks at least about a pixel wide on a 1024 x 768 screen at the smallest pulse, so that a
+// tilted watch shows them as lines and not as dashes.
+constexpr double kMarkHalfWidth = 0.013;
 
 Vec2 dateCentre()
 {
@@ -113,7 +116,7 @@ void addMinuteTicks(Mesh& mesh)
         double angle = 2 * kPi * i / kTicks;
         double length = i % 5 == 0 ? 0.09 : 0.05;
         Vec2 at = rotateClockwise({0, kChapterInner + 0.02 + length / 2}, angle);
-        extrude(mesh, {rectangleContour(at, 0.008, length / 2, angle)},
+        extrude(mesh, {rectangleContour(at, kMarkHalfWidth, length / 2, angle)},
                 {.bottom = kChapterRingTop, .top = kChapterRingTop + 0.01, .bottomCap = false});
     }
 }
@@ -126,7 +129,7 @@ void addSubDialMarkers(Mesh& mesh)
             double angle = 2 * kPi * i / kMarkers;
             double length = i % 3 == 0 ? 0.1 : 0.06;
             Vec2 at = centre + rotateClockwise({0, kSubDialInner - 0.02 - length / 2}, angle);
-            extrude(mesh, {rectangleContour(at, 0.012, length / 2, angle)},
+            extrude(mesh, {rectangleContour(at, kMarkHalfWidth * 1.3, length / 2, angle)},
                     {.bottom = kSubDialFloorZ, .top = kSubDialFloorZ + 0.012, .bottomCap = false});
         }
     }
