@@ -10,9 +10,11 @@ namespace {
 
 constexpr int terminationSignals[] = {SIGTERM, SIGINT, SIGHUP};
 volatile sig_atomic_t requested = 0;
+volatile sig_atomic_t endsAtOnce = 0;
 int wakeUp[2] = {-1, -1};  // read end, write end; never drained, so it stays readable
 
 void onTerminationSignal(int) {
+    if (endsAtOnce) _exit(0);
     if (requested) return;
     requested = 1;
     const int savedErrno = errno;
@@ -32,6 +34,11 @@ void endRunOnTerminationSignals() {
     sigemptyset(&action.sa_mask);
     for (int signal : terminationSignals) sigaddset(&action.sa_mask, signal);
     for (int signal : terminationSignals) sigaction(signal, &action, nullptr);
+}
+
+void endAtOnceOnTerminationSignals() {
+    endsAtOnce = 1;
+    endRunOnTerminationSignals();
 }
 
 bool terminationRequested() { return requested != 0; }

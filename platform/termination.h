@@ -8,6 +8,11 @@ namespace platform {
 // Signals after the first change nothing.
 void endRunOnTerminationSignals();
 
+// For a run that changes nothing which would need putting back (one started by a screensaver
+// host): from now on the first of those signals ends the process at once with code 0, however
+// long the frame being drawn takes, so that the host's deadline holds.
+void endAtOnceOnTerminationSignals();
+
 // True once one of those signals has come.
 bool terminationRequested();
 

@@ -5,6 +5,7 @@ source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 install_missing_packages
 install_release
 status=0
+"$QUILLOMB_ROOT/scripts/package.sh" || status=1
 (cd "$QUILLOMB_ROOT/build/release" && ctest --output-on-failure -j "$JOBS") || status=1
 build_tree Sanitize "$QUILLOMB_ROOT/build/sanitize"
 (cd "$QUILLOMB_ROOT/build/sanitize" && ctest --output-on-failure -j "$JOBS") || status=1

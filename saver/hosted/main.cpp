@@ -1,4 +1,5 @@
 #include "platform/message_box.h"
+#include "platform/termination.h"
 #include "saver/hosted/frame_rate.h"
 #include "saver/hosted/host_options.h"
 #include "saver/runtime/frame_pacing.h"
@@ -31,8 +32,10 @@ int main(int argc, char** argv) {
     const std::optional<HostTarget> target = hostTarget(parsed.options, hostWindow);
     if (!target) return usageError(std::string("XSCREENSAVER_WINDOW is not a window id: ") + hostWindow);
 
-    // A host may have locked the screen: nobody could answer a box.
+    // A host may have locked the screen: nobody could answer a box. Nothing of the run needs
+    // putting back (no display mode, no grab), so the host's SIGTERM ends it at once.
     platform::writeMessagesToStandardError(programName);
+    platform::endAtOnceOnTerminationSignals();
     const HostOptions& options = parsed.options;
     return runSaver(
         [&options, &target](RuntimeState& state) {
