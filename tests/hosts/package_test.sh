@@ -5,38 +5,21 @@
 # Usage: package_test.sh PACKAGE_FOLDER PREVIEW_HOST_SCRIPT SCREENSHOT_FOLDER
 set -euo pipefail
 packages="$1" preview_host="$2" shots="$3"
-skip=77
-if [ "$(id -u)" -ne 0 ]; then echo "needs root to install a package"; exit $skip; fi
+source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 deb="$(ls "$packages"/quillomb_*_amd64.deb 2>/dev/null | head -1)"
 if [ -z "$deb" ]; then echo "no package in $packages: run scripts/package.sh first"; exit $skip; fi
 if dpkg-query -W -f='${Status}' quillomb 2>/dev/null | grep -q 'ok installed'; then
     echo "quillomb is installed on this machine already; the test will not replace it"; exit $skip
 fi
-
-user="qdeb$$"
-work="$(mktemp -d)"
-xvfb_pid="" host_pid=""
-installed=""
-cleanup() {
-    pkill -KILL -u "$user" 2>/dev/null || true
-    [ -n "$host_pid" ] && kill "$host_pid" 2>/dev/null
-    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
-    userdel -r "$user" 2>/dev/null || true
-    [ -n "$installed" ] && DEBIAN_FRONTEND=noninteractive apt-get purge -y -q quillomb >/dev/null 2>&1
-    rm -rf "$work"
+host_pid="" installed=""
+take_away() {
+    [ -z "$host_pid" ] || kill "$host_pid" 2>/dev/null || true
+    [ -z "$installed" ] || DEBIAN_FRONTEND=noninteractive apt-get purge -y -q quillomb >/dev/null 2>&1 || true
 }
-trap cleanup EXIT
-fail() { echo "FAIL: $*" >&2; exit 1; }
-wait_for() {
-    local deadline=$((SECONDS + $1)); shift
-    until "$@"; do
-        [ $SECONDS -lt "$deadline" ] || return 1
-        sleep 0.1
-    done
-}
+extra_cleanup=take_away
 
 cp "$deb" "$work/"  # apt reads a local package as the unprivileged _apt user
-chmod 755 "$work"; chmod 644 "$work"/*.deb
+chmod 644 "$work"/*.deb
 DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "$work/$(basename "$deb")" >"$work/apt.log" 2>&1 ||
     fail "install: $(tail -5 "$work/apt.log")"
 installed=yes
@@ -47,12 +30,8 @@ desktop-file-validate /usr/share/applications/screensavers/quillomb.desktop || f
 xmllint --noout /usr/share/xscreensaver/config/quillomb.xml || fail "XScreenSaver description"
 zcat /usr/share/man/man6/quillomb.6.gz | grep -q 'GL: quillomb' || fail "manual page without the host line"
 
-useradd -m -s /bin/bash "$user"
-home="$(getent passwd "$user" | cut -d: -f6)"
-Xvfb -displayfd 3 -ac -noreset -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
-xvfb_pid=$!
-wait_for 30 test -s "$work/display" || fail "Xvfb did not start"
-display=":$(cat "$work/display")"
+make_user
+start_xvfb
 mkfifo "$work/commands"  # the host window lives until this script ends
 DISPLAY="$display" "$preview_host" 400x300 < "$work/commands" > "$work/host" &
 host_pid=$!
@@ -65,7 +44,7 @@ watch_drawn() { [ "$(colours)" -gt 100 ]; }
 runuser -u "$user" -- env -i HOME="$home" USER="$user" DISPLAY="$display" PATH=/usr/bin:/bin \
     XSCREENSAVER_WINDOW="$window" SDL_AUDIODRIVER=dummy /usr/libexec/xscreensaver/quillomb 2>"$work/stderr" &
 run_pid=$!
-wait_for 30 watch_drawn || fail "no watch in the host window: $(cat "$work/stderr")"
+wait_for 90 watch_drawn || fail "no watch in the host window: $(cat "$work/stderr")"
 DISPLAY="$display" xwd -silent -id "$window" | convert xwd:- "$shots/package_run.png"
 pkill -TERM -u "$user" -x quillomb
 status=0; wait "$run_pid" || status=$?

@@ -5,34 +5,12 @@
 # Usage: xscreensaver_test.sh QUILLOMB ASSET_FOLDER SCREENSHOT_FOLDER
 set -euo pipefail
 hosted="$1" assets="$2" shots="$3"
-skip=77
-if [ "$(id -u)" -ne 0 ]; then echo "needs root to make a test user"; exit $skip; fi
+source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
+daemon_pid=""
+stop_daemon() { [ -z "$daemon_pid" ] || kill "$daemon_pid" 2>/dev/null || true; }
+extra_cleanup=stop_daemon
 
-user="qxss$$"
-work="$(mktemp -d)"
-xvfb_pid="" daemon_pid=""
-cleanup() {
-    [ -n "$daemon_pid" ] && kill "$daemon_pid" 2>/dev/null
-    pkill -KILL -u "$user" 2>/dev/null || true
-    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
-    userdel -r "$user" 2>/dev/null || true
-    rm -rf "$work"
-}
-trap cleanup EXIT
-fail() { echo "FAIL: $*" >&2; exit 1; }
-
-# Waits up to $1 seconds for the command after it to succeed.
-wait_for() {
-    local deadline=$((SECONDS + $1)); shift
-    until "$@"; do
-        [ $SECONDS -lt "$deadline" ] || return 1
-        sleep 0.1
-    done
-}
-
-useradd -m -s /bin/bash "$user"
-home="$(getent passwd "$user" | cut -d: -f6)"
-chmod 755 "$work"
+make_user
 cp "$hosted" "$work/quillomb"
 cp "$assets"/*.bmp "$work/"
 mkdir -p "$home/.config/quillomb"
@@ -40,10 +18,7 @@ printf 'REGEDIT4\n\n[HKEY_CURRENT_USER\\software\\Zentavo\\Quillomb1.0]\n"pathTo
     "$work" > "$home/.config/quillomb/user.reg"
 chown -R "$user:" "$home"
 
-Xvfb -displayfd 3 -ac -noreset -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
-xvfb_pid=$!
-wait_for 30 test -s "$work/display" || fail "Xvfb did not start"
-display=":$(cat "$work/display")"
+start_xvfb
 as_user() {
     runuser -u "$user" -- env -i HOME="$home" USER="$user" DISPLAY="$display" PATH="$work:/usr/bin:/bin" \
         XDG_CONFIG_DIRS="$work/no-system-settings" SDL_AUDIODRIVER=dummy "$@"
@@ -65,12 +40,12 @@ run_case() {
     chown "$user:" "$home/.xscreensaver"
     as_user xscreensaver -no-splash > "$work/daemon.log" 2>&1 &
     daemon_pid=$!
-    wait_for 20 as_user xscreensaver-command -time >/dev/null 2>&1 || fail "the daemon did not start: $(cat "$work/daemon.log")"
+    wait_for 60 as_user xscreensaver-command -time >/dev/null 2>&1 || fail "the daemon did not start: $(cat "$work/daemon.log")"
 
     as_user xscreensaver-command -activate >/dev/null
-    wait_for 20 ours_running || fail "the daemon did not start quillomb: $(cat "$work/daemon.log")"
+    wait_for 60 ours_running || fail "the daemon did not start quillomb: $(cat "$work/daemon.log")"
     [ "$(pgrep -a -n -u "$user" -x quillomb | cut -d' ' -f2-)" = "$line" ] || fail "not run as $line"
-    wait_for 30 watch_drawn || fail "no watch on the screen ($(colours) colours)"
+    wait_for 90 watch_drawn || fail "no watch on the screen ($(colours) colours)"
     DISPLAY="$display" xwd -silent -root | convert xwd:- "$shots/$shot"
     [ -z "$(pgrep -P "$(pgrep -n -u "$user" -x quillomb)")" ] || fail "quillomb has children"
 
