@@ -71,9 +71,13 @@ TEST(SoundPlayback, DeviceReceivesTheTickRepeatedSampleExact) {
     DiskAudio audio;
     const std::string bytes = tickBytes();
     const soundtest::WavHeader header = soundtest::readWavHeader(bytes);
-    playFor(bytes, 2500ms);
     const std::vector<int16_t> loop =
         soundtest::decodeWithSox(soundtest::generatedTickPath(), header.channels, header.factFrames);
+    // The device thread may lag on a busy machine: wait for three loops' worth, not a fixed time.
+    ASSERT_TRUE(platform::playLoopingSound(bytes.data(), bytes.size()));
+    testsupport::waitUntil(
+        [&] { return soundtest::readSamples(audio.file()).size() >= 3 * loop.size(); }, 20s);
+    platform::purgeSounds();
     const double loops = soundtest::expectLoopRepeated(soundtest::readSamples(audio.file()), loop, 2);
     EXPECT_GE(loops, 2.0);
 }
