@@ -83,7 +83,4 @@ void postMessage(WindowHandle window, MessageKind kind, uintptr_t wParam, intptr
 
 void postQuitMessage(int exitCode) { PostQuitMessage(exitCode); }
 
-// Windows ends a screensaver through its windows (close, keys, a destroyed preview pane).
-void endRunOnTerminationSignals() {}
-
 }  // namespace platform

@@ -4,6 +4,11 @@
 
 namespace platform {
 
+// Every program has the desktop of its session; there is nothing to connect to.
+bool connectToDisplay() { return true; }
+
+std::string displayName() { return ""; }
+
 // The desktop window's right and bottom edges.
 ScreenSize desktopSize() {
     RECT rect{};
