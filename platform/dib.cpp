@@ -11,8 +11,6 @@ constexpr size_t maxPaletteEntries = 256;  // 8 bits of index can reach no furth
 constexpr size_t infoPaletteEntrySize = 4;  // blue, green, red, reserved
 constexpr size_t corePaletteEntrySize = 3;  // blue, green, red
 constexpr size_t maskTableSize = 12;        // red, green, blue masks after a 40-byte header
-// Larger sections are refused like an allocation that cannot be had; far beyond any texture.
-constexpr uint64_t maxSectionBytes = uint64_t(1) << 30;
 
 // Uncompressed 16 and 32-bit pixels without masks: 5-5-5 and 8-8-8.
 constexpr uint32_t rgb555Masks[3] = {0x7C00, 0x03E0, 0x001F};
@@ -287,7 +285,7 @@ bool createDib24Section(int32_t width, int32_t height, Dib24Section& section) {
         return false;
     }
     uint64_t stride = (uint64_t(width) * 3 + 3) / 4 * 4;
-    if (stride > maxSectionBytes / static_cast<uint64_t>(rows)) {
+    if (stride > maxDib24SectionBytes / static_cast<uint64_t>(rows)) {
         return false;
     }
     uint8_t* bits = new (std::nothrow) uint8_t[stride * rows]();

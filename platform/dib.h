@@ -78,8 +78,12 @@ struct Dib24Section {
     uint8_t* row(int32_t fromBottom) const { return bits.get() + stride * static_cast<size_t>(fromBottom); }
 };
 
+// The most a section may take: a 4096-square picture fits, while a header cannot make a
+// screensaver texture cost gigabytes.
+constexpr uint64_t maxDib24SectionBytes = uint64_t(64) << 20;
+
 // Makes a black section of `width` × |`height`| pixels; false when it cannot be had: a size that
-// is not positive, or one too large to allocate.
+// is not positive, one of more than maxDib24SectionBytes, or one that cannot be allocated.
 bool createDib24Section(int32_t width, int32_t height, Dib24Section& section);
 
 // Converts the DIB into `section`, which has its width and |height|: 1, 4, 8, 16, 24 or 32 bits per

@@ -6,10 +6,13 @@
 
 namespace platform {
 
+// Whether `path` opens for reading and is a regular file; never waits, even on a FIFO.
+bool opensAsRegularFile(const std::string& path);
+
 // A whole file mapped read-only into memory; the bytes stay valid while the object lives.
 class FileMapping {
 public:
-    // Opens `path` for reading and maps it whole; check `isOpen()` afterwards.
+    // Opens `path` for reading, without waiting on a FIFO, and maps it whole; check `isOpen()`.
     explicit FileMapping(const std::string& path);
     ~FileMapping();
     FileMapping(const FileMapping&) = delete;

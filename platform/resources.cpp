@@ -155,10 +155,10 @@ ResourceModule* loadResourceModule(const char* fileName) {
     }
     size_t size = 0;
     const unsigned char* table = findElfSection(file, fileSize, sectionName, size);
-    if (table && tableIsValid(table, size)) {
-        module->table = table;
-        module->tableSize = size;
-    }
+    // Another program of the same name is not ours to read: its caller falls back on its image.
+    if (!table || !tableIsValid(table, size)) return nullptr;
+    module->table = table;
+    module->tableSize = size;
     return module.release();
 }
 

@@ -16,9 +16,8 @@ struct ResourceData {
 
 // Opens a program file as a resource module. A bare file name is searched for in the running
 // program's directory, then the current directory, then each directory of PATH; a name with a
-// '/' is used as it stands. The first file found decides: null when none is found or it is not
-// a readable ELF file. An ELF file whose resource table is missing or damaged opens with no
-// resources.
+// '/' is used as it stands. The first file found decides: null when none is found, or it is not
+// a readable ELF file with a whole resource table (an unrelated program of the same name).
 ResourceModule* loadResourceModule(const char* fileName);
 
 // The resource of `type` (compared ignoring case) and `id`, or null. A null module means the

@@ -53,7 +53,7 @@ void RGBImageRelease::operator()(RGBImage* image) const {
     std::free(image);
 }
 
-RGBImagePtr decodeBitmapFile(const char* path) {
+RGBImagePtr decodeBitmapFile(const char* path, ImageSizeCheck fits) {
     platform::FileMapping file(path);
     if (!file.isOpen()) {
         reportFailure(openFailedText(path));
@@ -69,6 +69,11 @@ RGBImagePtr decodeBitmapFile(const char* path) {
         return nullptr;
     case platform::DibInfoResult::Ok:
         break;
+    }
+    const int64_t rows = std::llabs(int64_t(dib.info.header.height));
+    if (fits && !fits(dib.info.header.width, rows)) {
+        reportFailure(conversionErrorText);
+        return nullptr;
     }
     platform::Dib24Section section;
     if (!platform::createDib24Section(dib.info.header.width, dib.info.header.height, section)) {

@@ -17,6 +17,11 @@ struct RGBImageRelease {
 };
 using RGBImagePtr = std::unique_ptr<RGBImage, RGBImageRelease>;
 
+// Whether a picture of `width` × `height` pixels may be decoded for its use; asked before any
+// pixel memory is taken.
+using ImageSizeCheck = bool (*)(int64_t width, int64_t height);
+
 // Maps the bitmap file at `path` and decodes it into an RGB image; a failure is shown in a
-// message box (caption "Error") and gives none.
-RGBImagePtr decodeBitmapFile(const char* path);
+// message box (caption "Error") and gives none. A size that `fits` refuses fails as a picture
+// that cannot be converted; one beyond the decoder's memory bound as memory that cannot be had.
+RGBImagePtr decodeBitmapFile(const char* path, ImageSizeCheck fits = nullptr);

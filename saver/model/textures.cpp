@@ -1,12 +1,11 @@
 #include "saver/model/textures.h"
 
+#include "platform/file_mapping.h"
 #include "saver/model/model.h"
 
 #include <GL/gl.h>
 
-#include <cstdio>
 #include <cstring>
-#include <sys/stat.h>
 
 namespace {
 
@@ -27,6 +26,19 @@ bool buildTexturePath(const char* pathToData, const char* textureName, char (&pa
     const char* fileName = textureName + skippedNameCharacters;
     std::memcpy(path + directoryLength, fileName, strnlen(fileName, maxFileNameCharacters));
     return true;
+}
+
+// Without a current context the query leaves the limit at 0 and only the decoder's own memory
+// bound applies; with one, the driver must take the size, which its proxy texture tells.
+bool fitsCurrentContext(int64_t width, int64_t height) {
+    GLint maxSize = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSize);
+    if (maxSize <= 0) return true;
+    if (width > maxSize || height > maxSize) return false;
+    glTexImage2D(GL_PROXY_TEXTURE_2D, 0, 3, GLsizei(width), GLsizei(height), 0, GL_RGB, GL_UNSIGNED_BYTE, nullptr);
+    GLint proxyWidth = 0;
+    glGetTexLevelParameteriv(GL_PROXY_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &proxyWidth);
+    return proxyWidth != 0;
 }
 
 // A new texture of the image, left bound; 0 when no rendering context is current, where the GL
@@ -71,13 +83,6 @@ uint32_t loadTextureFile(const char* directory, const char* textureName) {
 }
 
 RGBImagePtr openBitmapFile(const char* path) {
-    std::FILE* file = std::fopen(path, "r");
-    if (!file) {
-        return nullptr;
-    }
-    // Opening a directory for reading succeeds here, but it is no bitmap that could be opened.
-    struct stat info = {};
-    bool isDirectory = fstat(fileno(file), &info) == 0 && S_ISDIR(info.st_mode);
-    std::fclose(file);
-    return isDirectory ? nullptr : decodeBitmapFile(path);
+    // A directory, a FIFO or a device is no bitmap that could be opened: missing, as it were.
+    return platform::opensAsRegularFile(path) ? decodeBitmapFile(path, fitsCurrentContext) : nullptr;
 }

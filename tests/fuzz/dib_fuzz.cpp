@@ -1,4 +1,5 @@
-// Reads and converts arbitrary bytes as a bitmap file; nothing outside the input may be read.
+// Reads and converts arbitrary bytes as a bitmap file; nothing outside the input may be read,
+// and no header, whatever size it declares, may make the section larger than the bound.
 #include "platform/dib.h"
 
 #include <cstdlib>
@@ -8,15 +9,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (platform::readDibFile(data, size, dib) != platform::DibInfoResult::Ok) {
         return 0;
     }
-    // Larger pictures take the same paths, only slower; the size refusal itself is tested.
-    constexpr int64_t maxPixels = int64_t(1) << 22;
-    int64_t width = dib.info.header.width;
-    int64_t rows = std::llabs(dib.info.header.height);
-    if (width > 0 && width * rows > maxPixels) {
+    platform::Dib24Section section;
+    if (!platform::createDib24Section(dib.info.header.width, dib.info.header.height, section)) {
         return 0;
     }
-    platform::Dib24Section section;
-    if (platform::createDib24Section(dib.info.header.width, dib.info.header.height, section)) {
+    if (section.stride * static_cast<uint64_t>(section.height) > platform::maxDib24SectionBytes) {
+        std::abort();
+    }
+    // Larger pictures take the same paths, only slower.
+    constexpr uint64_t maxConvertedPixels = uint64_t(1) << 22;
+    if (static_cast<uint64_t>(section.width) * static_cast<uint64_t>(section.height) <= maxConvertedPixels) {
         platform::convertDibToSection(dib.info, dib.pixels, dib.pixelsSize, section);
     }
     return 0;

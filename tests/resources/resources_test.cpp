@@ -55,7 +55,7 @@ TEST(Resources, FromAProgramFile) {
 
 // The search for a bare name: the program's directory, then the current directory, then PATH.
 // A program file with our table and one without (an ELF program of the system) tell the
-// places apart.
+// places apart: the first file found decides, and one without our table opens as no module.
 TEST(Resources, SearchOrderForABareName) {
     testsupport::TempDir cwd, firstOnPath, secondOnPath;
     std::string name = "quillomb-probe-" + std::to_string(getpid()) + ".scr";
@@ -68,14 +68,14 @@ TEST(Resources, SearchOrderForABareName) {
         const char* programDir;  // contents placed in each place, null for none
         const char* currentDir;
         const char* secondPathDir;
-        const char* expected;  // "table", "no table" or "none"
+        const char* expected;  // "table" or "none"
     };
     const Case cases[] = {
         {"nowhere", nullptr, nullptr, nullptr, "none"},
         {"only on PATH", nullptr, nullptr, "table", "table"},
-        {"current directory before PATH", nullptr, "no table", "table", "no table"},
+        {"current directory before PATH", nullptr, "no table", "table", "none"},
         {"program directory before current directory", "table", "no table", nullptr, "table"},
-        {"program directory before PATH", "no table", nullptr, "table", "no table"},
+        {"program directory before PATH", "no table", nullptr, "table", "none"},
     };
     auto place = [&](const std::string& path, const char* what) {
         unlink(path.c_str());
@@ -88,16 +88,15 @@ TEST(Resources, SearchOrderForABareName) {
         place(secondOnPath.path() + "/" + name, c.secondPathDir);
         testsupport::Surroundings surroundings(cwd.path(), firstOnPath.path() + ":" + secondOnPath.path());
         platform::ResourceModule* module = platform::loadResourceModule(name.c_str());
-        std::string found = !module ? "none"
-                            : platform::findResource(module, "TESTTEXT", 1) ? "table"
-                                                                             : "no table";
+        std::string found = module && platform::findResource(module, "TESTTEXT", 1) ? "table" : "none";
+        EXPECT_TRUE(!module || found == "table") << "a module without resources";
         EXPECT_EQ(found, c.expected);
         platform::freeResourceModule(module);
     }
     unlink(programDirCopy.c_str());
 }
 
-// Damaged program files open as no module or as a module without resources, never a crash.
+// Damaged program files open as no module, never a crash.
 TEST(Resources, DamagedProgramFiles) {
     std::string program = testsupport::readFile(testsupport::ownProgramPath());
     // Built at run time, so that the search cannot stop at a literal of this test.
@@ -134,11 +133,7 @@ TEST(Resources, DamagedProgramFiles) {
         SCOPED_TRACE(c.name);
         std::string path = dir.path() + "/damaged.scr";
         testsupport::writeFile(path, c.contents);
-        platform::ResourceModule* module = platform::loadResourceModule(path.c_str());
-        if (module) {
-            EXPECT_EQ(platform::findResource(module, "TESTTEXT", 1), nullptr);
-        }
-        platform::freeResourceModule(module);
+        EXPECT_EQ(platform::loadResourceModule(path.c_str()), nullptr);
     }
     EXPECT_EQ(platform::loadResourceModule(dir.path().c_str()), nullptr) << "a directory";
     EXPECT_EQ(platform::loadResourceModule(nullptr), nullptr);

@@ -80,4 +80,17 @@ TEST_F(WatchModelLoading, ModuleFoundByBareName) {
     EXPECT_TRUE(messages_.empty());
 }
 
+// A renamed screensaver started beside an unrelated "Quillomb.scr" (a program without our
+// resource table, or no program at all) draws from its own image, as when none is found.
+TEST_F(WatchModelLoading, AFoundFileWithoutOurResourcesFallsBackOnTheRunningImage) {
+    for (const std::string& contents : {testsupport::readFile("/bin/true"), std::string("MZ not ours\n")}) {
+        testsupport::writeFile(empty_.path() + "/Quillomb.scr", contents);
+        RuntimeState state;
+        ASSERT_TRUE(loadWatchModel(state));
+        EXPECT_EQ(state.resourceModule, nullptr);
+        EXPECT_EQ(state.model->groupCount(), 1);
+    }
+    EXPECT_TRUE(messages_.empty());
+}
+
 }  // namespace

@@ -280,6 +280,11 @@ std::string coreHeaderFile(uint16_t width, uint16_t height) {
     return withPixels(file, 64);
 }
 
+// 1080 bytes: headers, a 256-colour palette and an RLE8 stream that ends at once.
+std::string rle8EndOnly(int32_t width, int32_t height) {
+    return bmptest::bmpHeaders(40, width, height, 8, 1, 0, 1078) + std::string(1024, '\0') + std::string("\0\1", 2);
+}
+
 std::vector<FailureCase> failureCases() {
     using bmptest::bmpHeaders;
     std::string masksCutShort = bmpHeaders(40, 2, 2, 16, 3, 0, 66);
@@ -305,6 +310,11 @@ std::vector<FailureCase> failureCases() {
         {"largest width and height", withPixels(bmpHeaders(40, 0x7FFFFFFF, 0x7FFFFFFF, 24, 0, 0, 54), 16), outOfMemory},
         {"lowest height", withPixels(bmpHeaders(40, 2, int32_t(0x80000000), 24, 0, 0, 54), 16), outOfMemory},
         {"core header 65535 square", coreHeaderFile(65535, 65535), outOfMemory},
+        // Small files that declare pictures of hundreds of megabytes: refused before any pixel
+        // memory is taken.
+        {"RLE8 of 1 by 50,000,000", rle8EndOnly(1, 50000000), outOfMemory},
+        {"RLE8 16000 square", rle8EndOnly(16000, 16000), outOfMemory},
+        {"24 bits just over the memory bound", withPixels(bmpHeaders(40, 4096, 5462, 24, 0, 0, 54), 16), outOfMemory},
     };
 }
 

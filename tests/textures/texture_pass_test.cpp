@@ -14,8 +14,12 @@
 #include <GL/gl.h>
 
 #include <cstring>
+#include <fcntl.h>
 #include <filesystem>
+#include <future>
 #include <memory>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -238,4 +242,72 @@ TEST(TexturePass, ADataDirectoryLeavingNoRoomForTheNameGivesNoTexture) {
     MessageLog log;
     EXPECT_EQ(loadTextureFile(unterminated.get(), ".\\me1.bmp"), 0u);
     EXPECT_TRUE(log.messages.empty());
+}
+
+namespace {
+
+struct SizeCase {
+    const char* name;
+    std::string file;
+    const char* message;  // nullptr: the texture is made
+};
+
+// A 24-bit bitmap of `width` × `height` black pixels.
+std::string blackBitmap(int32_t width, int32_t height) {
+    const size_t stride = (size_t(width) * 3 + 3) / 4 * 4;
+    return bmptest::bmpHeaders(40, width, height, 24, 0, 0, 54) + std::string(stride * size_t(height), '\0');
+}
+
+}  // namespace
+
+// The driver's largest texture side here is 16384; beyond it, or beyond the decoder's memory
+// bound, the bitmap fails as one that cannot be decoded, before its pixels are decoded.
+TEST(TexturePass, SizesTheDriverCannotTakeFailAsUndecodableBitmaps) {
+    const char conversionError[] = "Error: Image file conversion error.";
+    const std::string rle8Header = bmptest::bmpHeaders(40, 1, 50000000, 8, 1, 0, 1078);
+    const SizeCase cases[] = {
+        {"16384 wide", blackBitmap(16384, 1), nullptr},
+        {"16385 wide", blackBitmap(16385, 1), conversionError},
+        {"16385 high", blackBitmap(1, 16385), conversionError},
+        {"RLE8 of 1 by 50,000,000 in 1080 bytes", rle8Header + std::string(1024, '\0') + std::string("\0\1", 2),
+         conversionError},
+    };
+    testsupport::TempDir dir;
+    const std::string directory = dir.path() + "/";
+    CurrentGlContext gl;
+    ASSERT_TRUE(gl.isCurrent());
+    GLint maxSize = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSize);
+    ASSERT_EQ(maxSize, 16384) << "the cases are made for llvmpipe's limit";
+    for (const SizeCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        testsupport::writeFile(dir.path() + "/size.bmp", c.file);
+        MessageLog log;
+        const uint32_t texture = loadTextureFile(directory.c_str(), ".\\size.bmp");
+        EXPECT_EQ(texture != 0, c.message == nullptr);
+        EXPECT_EQ(log.messages, c.message ? std::vector<std::string>{c.message} : std::vector<std::string>{});
+        EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+    }
+}
+
+// A FIFO, a directory or a device where a bitmap should be is missing, as it were: no texture,
+// no message, and no wait for a writer that never comes.
+TEST(TexturePass, DataFilesThatAreNotRegularFilesAreMissing) {
+    testsupport::TempDir dir;
+    ASSERT_EQ(mkfifo((dir.path() + "/fifo.bmp").c_str(), 0600), 0);
+    std::filesystem::create_directory(dir.path() + "/folder.bmp");
+    std::filesystem::create_symlink("/dev/zero", dir.path() + "/zero.bmp");
+    const std::string directory = dir.path() + "/";
+    for (const char* name : {".\\fifo.bmp", ".\\folder.bmp", ".\\zero.bmp"}) {
+        SCOPED_TRACE(name);
+        MessageLog log;
+        auto load = std::async(std::launch::async, [&] { return loadTextureFile(directory.c_str(), name); });
+        if (load.wait_for(std::chrono::seconds(10)) != std::future_status::ready) {
+            // Let the waiting open go on, so that the test can end.
+            close(open((dir.path() + "/fifo.bmp").c_str(), O_WRONLY | O_NONBLOCK));
+            ADD_FAILURE() << "the texture pass waits on the file";
+        }
+        EXPECT_EQ(load.get(), 0u);
+        EXPECT_TRUE(log.messages.empty()) << log.messages.front();
+    }
 }
