@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <optional>
+#include <utility>
 
 namespace {
 
@@ -104,6 +105,23 @@ void storeNumber(platform::RegistryChange& change, const char* name, int32_t num
     storeText(change, name, buffer);
 }
 
+// A text whose characters up to its NUL do not fit the record's 255.
+bool isTooLongForRecord(const platform::RegistryValue& value) {
+    const char* bytes = reinterpret_cast<const char*>(value.bytes.data());
+    return strnlen(bytes, value.bytes.size()) >= sizeof(TextBuffer);
+}
+
+// The stored text that the record holds only the start of, as the read left it; none when the
+// stored text fits or the record holds something else, a text the user chose.
+std::optional<platform::RegistryValue> longTextToKeep(const platform::RegistryChange& change, const char* name,
+                                                      const TextBuffer& field) {
+    const platform::RegistryValue* stored = change.query(settingsKeyPath, name);
+    if (!stored || !isTooLongForRecord(*stored)) return std::nullopt;
+    const size_t readLength = sizeof(TextBuffer) - 1;
+    if (field[readLength] != '\0' || std::memcmp(field, stored->bytes.data(), readLength) != 0) return std::nullopt;
+    return *stored;
+}
+
 // Stores the nine values in write order; with `onlyMissing`, values already there are kept.
 void storeValues(platform::RegistryChange& change, const Settings& settings, bool onlyMissing) {
     auto wanted = [&](const char* name) { return !onlyMissing || !change.query(settingsKeyPath, name); };
@@ -113,6 +131,24 @@ void storeValues(platform::RegistryChange& change, const Settings& settings, boo
     for (const NumberValue& value : numbersInWriteOrder) {
         if (wanted(value.name)) storeNumber(change, value.name, settings.*value.field);
     }
+}
+
+// One replacement of the key. The change, and the store's lock with it, ends before the caller
+// shows any message: a person reading a message box must never hold up another program's read.
+bool replaceSettingsKey(const Settings& settings) {
+    platform::RegistryChange change;
+    // Texts too long for the record go back as they were stored, unless the record's differs.
+    std::vector<std::pair<const char*, platform::RegistryValue>> keptTexts;
+    for (const TextValue& value : textsInWriteOrder) {
+        if (auto kept = longTextToKeep(change, value.name, settings.*value.field)) keptTexts.emplace_back(value.name, *kept);
+    }
+    // Refused while the key has subkeys: the values are then overwritten in place.
+    change.deleteKey(settingsKeyPath);
+    if (!change.createKey(settingsKeyPath)) return false;
+    storeValues(change, settings, false);
+    for (auto& [name, stored] : keptTexts) change.setValue(settingsKeyPath, name, std::move(stored));
+    // The whole change reaches the file here; a store that cannot be written is a failure.
+    return change.commit();
 }
 
 }  // namespace
@@ -133,25 +169,27 @@ bool readFromRegistry(Settings& settings) {
 }
 
 bool writeToRegistry(const Settings& settings) {
-    platform::RegistryChange change;
-    // Refused while the key has subkeys: the values are then overwritten in place.
-    change.deleteKey(settingsKeyPath);
-    if (!change.createKey(settingsKeyPath)) {
-        showRegistryError();
-        return false;
-    }
-    storeValues(change, settings, false);
-    // The whole change reaches the file here; a store that cannot be written is a failure.
-    if (!change.commit()) {
-        showRegistryError();
-        return false;
-    }
-    return true;
+    if (replaceSettingsKey(settings)) return true;
+    showRegistryError();
+    return false;
 }
 
-bool addMissingToRegistry(const Settings& settings) {
+bool addMissingToRegistry(const Settings& settings, std::string& problem) {
     platform::RegistryChange change;
-    if (!change.createKey(settingsKeyPath)) return false;
-    storeValues(change, settings, true);
-    return change.commit();
+    if (change.createKey(settingsKeyPath)) {
+        storeValues(change, settings, true);
+        if (change.commit()) return true;
+    }
+    problem = change.problem();
+    return false;
+}
+
+std::vector<std::string> textsTooLongForRecord() {
+    std::vector<std::string> names;
+    std::optional<platform::RegistryKey> key = platform::RegistryKey::open(settingsKeyPath);
+    for (const TextValue& value : textsInReadOrder) {
+        const platform::RegistryValue* stored = key ? key->query(value.name) : nullptr;
+        if (stored && isTooLongForRecord(*stored)) names.push_back(value.name);
+    }
+    return names;
 }

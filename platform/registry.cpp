@@ -2,12 +2,15 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
 #include <pwd.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 namespace platform {
@@ -21,7 +24,21 @@ constexpr const char* defaultSystemConfigDirs = "/etc/xdg";
 constexpr mode_t privateFolderMode = 0700;
 constexpr mode_t privateFileMode = 0600;
 // The settings take a few hundred bytes; anything far larger is not a store this program wrote.
-constexpr off_t maxStoreBytes = 64 * 1024 * 1024;
+constexpr size_t maxStoreBytes = 64 * 1024 * 1024;
+constexpr size_t readChunkBytes = 64 * 1024;
+constexpr int readAttempts = 3;
+// A reader never waits long for a writer: the file is replaced by rename, so it is always whole.
+constexpr std::chrono::milliseconds readerLockWait{1000};
+constexpr std::chrono::milliseconds writerLockWait{10000};
+constexpr std::chrono::milliseconds lockPollStep{10};
+
+enum class StoreState { Whole, Missing, Unreadable };
+
+struct StoreText {
+    StoreState state;
+    std::string text;
+    std::string why;  // for Unreadable
+};
 
 std::string fullKeyPath(const std::string& keyPath) { return rootKey + keyPath; }
 
@@ -46,38 +63,70 @@ bool makeFolders(const std::string& path) {
     }
 }
 
-int lockStore(int openFlags, int lockKind) {
+// Takes the lock on the file beside the store, waiting at most `wait`: -1 when the lock file
+// cannot be had, is not a regular file (opened without blocking, so a FIFO cannot hold the run),
+// or the lock does not come in time.
+int lockStore(int openFlags, int lockKind, std::chrono::milliseconds wait) {
     std::string lockPath = registryFilePath() + lockSuffix;
-    int fd = open(lockPath.c_str(), openFlags | O_CREAT | O_CLOEXEC, privateFileMode);
+    int fd = open(lockPath.c_str(), openFlags | O_CREAT | O_CLOEXEC | O_NONBLOCK, privateFileMode);
     if (fd < 0) return -1;
-    while (flock(fd, lockKind) != 0) {
-        if (errno != EINTR) {
-            close(fd);
-            return -1;
-        }
+    struct stat info {};
+    const auto deadline = std::chrono::steady_clock::now() + wait;
+    bool locked = fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
+    while (locked && flock(fd, lockKind | LOCK_NB) != 0) {
+        locked = (errno == EWOULDBLOCK || errno == EINTR) && std::chrono::steady_clock::now() < deadline;
+        if (locked) std::this_thread::sleep_for(lockPollStep);
     }
-    return fd;
+    if (!locked) close(fd);
+    return locked ? fd : -1;
 }
 
-// The text of a store file; empty when it is missing or cannot be read as a whole.
-std::string readStoreText(const std::string& path) {
-    int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return {};
-    struct stat info {};
-    std::string text;
-    if (fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size <= maxStoreBytes) {
-        text.resize(static_cast<size_t>(info.st_size));
-        size_t done = 0;
-        while (done < text.size()) {
-            ssize_t n = read(fd, text.data() + done, text.size() - done);
-            if (n < 0 && errno == EINTR) continue;
-            if (n <= 0) break;
-            done += static_cast<size_t>(n);
+// The store file read to its end, `maxStoreBytes` at most; false with the reason in `why`.
+bool readToEnd(int fd, std::string& text, std::string& why) {
+    text.clear();
+    char chunk[readChunkBytes];
+    for (;;) {
+        ssize_t n = pread(fd, chunk, sizeof chunk, static_cast<off_t>(text.size()));
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            why = std::strerror(errno);
+            return false;
         }
-        text.resize(done);
+        if (n == 0) return true;
+        if (text.size() + static_cast<size_t>(n) > maxStoreBytes) {
+            why = "it is larger than " + std::to_string(maxStoreBytes >> 20) + " MB";
+            return false;
+        }
+        text.append(chunk, static_cast<size_t>(n));
+    }
+}
+
+bool sameFileState(const struct stat& a, const struct stat& b) {
+    return a.st_size == b.st_size && a.st_mtim.tv_sec == b.st_mtim.tv_sec && a.st_mtim.tv_nsec == b.st_mtim.tv_nsec;
+}
+
+// A store's text as one whole file: read again when it changed meanwhile (someone writing it
+// in place instead of by rename). Missing is no failure; anything that keeps the file from
+// being read whole is, with its reason.
+StoreText readStore(const std::string& path) {
+    int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) return {errno == ENOENT ? StoreState::Missing : StoreState::Unreadable, {}, std::strerror(errno)};
+    StoreText store{StoreState::Unreadable, {}, "it kept changing while it was read"};
+    for (int attempt = 0; attempt < readAttempts; ++attempt) {
+        struct stat before {}, after {};
+        if (fstat(fd, &before) != 0 || !S_ISREG(before.st_mode)) {
+            store.why = "it is not a regular file";
+            break;
+        }
+        if (!readToEnd(fd, store.text, store.why)) break;
+        if (fstat(fd, &after) == 0 && sameFileState(before, after) && store.text.size() == size_t(after.st_size)) {
+            store.state = StoreState::Whole;
+            break;
+        }
     }
     close(fd);
-    return text;
+    if (store.state != StoreState::Whole) store.text.clear();
+    return store;
 }
 
 bool writeAll(int fd, const std::string& text) {
@@ -131,14 +180,15 @@ std::vector<std::string> systemRegistryFilePaths() {
 
 std::optional<RegistryKey> RegistryKey::open(const std::string& keyPath) {
     std::string path = fullKeyPath(keyPath);
-    // Without a lock (a read-only folder) the read is still whole: changes arrive by rename.
-    int lockFd = lockStore(O_RDONLY, LOCK_SH);
-    RegistryTree tree = RegistryTree::parse(readStoreText(registryFilePath()));
+    // Without the lock (a read-only folder, a writer taking long) the read is still of a whole
+    // file: changes arrive by rename.
+    int lockFd = lockStore(O_RDONLY, LOCK_SH, readerLockWait);
+    RegistryTree tree = RegistryTree::parse(readStore(registryFilePath()).text);
     if (lockFd >= 0) close(lockFd);
     if (tree.hasKey(path)) return RegistryKey(std::move(tree), std::move(path));
     // A user without the key reads it, whole, from the system-wide stores; nobody writes those.
     for (const std::string& systemPath : systemRegistryFilePaths()) {
-        RegistryTree system = RegistryTree::parse(readStoreText(systemPath));
+        RegistryTree system = RegistryTree::parse(readStore(systemPath).text);
         if (system.hasKey(path)) return RegistryKey(std::move(system), std::move(path));
     }
     return std::nullopt;
@@ -147,9 +197,24 @@ std::optional<RegistryKey> RegistryKey::open(const std::string& keyPath) {
 const RegistryValue* RegistryKey::query(const std::string& name) const { return tree_.findValue(path_, name); }
 
 RegistryChange::RegistryChange() {
-    if (!makeFolders(storeFolder())) return;
-    lockFd_ = lockStore(O_RDWR, LOCK_EX);
-    if (isOpen()) tree_ = RegistryTree::parse(readStoreText(registryFilePath()));
+    if (!makeFolders(storeFolder())) {
+        problem_ = "its folder cannot be made: " + std::string(std::strerror(errno));
+        return;
+    }
+    int lockFd = lockStore(O_RDWR, LOCK_EX, writerLockWait);
+    if (lockFd < 0) {
+        problem_ = "its lock file " + registryFilePath() + lockSuffix + " cannot be locked";
+        return;
+    }
+    // A change replaces the whole file: one not read whole would lose what could not be read.
+    StoreText store = readStore(registryFilePath());
+    if (store.state == StoreState::Unreadable) {
+        close(lockFd);
+        problem_ = "it cannot be read whole: " + store.why;
+        return;
+    }
+    lockFd_ = lockFd;
+    tree_ = RegistryTree::parse(store.text);
 }
 
 RegistryChange::~RegistryChange() {
@@ -176,6 +241,11 @@ bool RegistryChange::setValue(const std::string& keyPath, const std::string& nam
     return isOpen() && tree_.setValue(fullKeyPath(keyPath), name, std::move(value));
 }
 
-bool RegistryChange::commit() { return isOpen() && replaceStoreFile(tree_.serialise()); }
+bool RegistryChange::commit() {
+    if (!isOpen()) return false;
+    if (replaceStoreFile(tree_.serialise())) return true;
+    problem_ = "it cannot be written: " + std::string(std::strerror(errno));
+    return false;
+}
 
 }  // namespace platform

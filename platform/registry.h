@@ -11,14 +11,16 @@ namespace platform {
 // The current user's settings store: one registry export file,
 // ${XDG_CONFIG_HOME:-$HOME/.config}/quillomb/user.reg. Key paths below are relative to
 // HKEY_CURRENT_USER ("software\Zentavo\Quillomb1.0") and compare without regard to case.
-// A store file that cannot be read counts as an empty store.
+// A store file that cannot be read whole counts as an empty store for reading, and is never
+// replaced by a change.
 std::string registryFilePath();
 
 // The system-wide stores, read only: quillomb/user.reg under each folder of XDG_CONFIG_DIRS
 // (default /etc/xdg), in that order; relative folders are skipped.
 std::vector<std::string> systemRegistryFilePaths();
 
-// The values of one key as they were when it was opened; reading takes the shared lock.
+// The values of one key as they were when it was opened; reading takes the shared lock, or
+// goes on without it after a second.
 class RegistryKey {
 public:
     // The key of the user's store; where that has none, the key of the first system-wide store
@@ -44,8 +46,11 @@ public:
     RegistryChange(const RegistryChange&) = delete;
     RegistryChange& operator=(const RegistryChange&) = delete;
 
-    // False when the store's folder or lock cannot be made; every operation then fails.
+    // False when the store's folder or lock cannot be had, or the store exists but cannot be
+    // read whole; every operation then fails.
     bool isOpen() const { return lockFd_ >= 0; }
+    // Why the change is not open, or why its commit failed, for a person to read.
+    const std::string& problem() const { return problem_; }
     bool hasKey(const std::string& keyPath) const;
     // Creates the key with any missing parents; true also when it exists.
     bool createKey(const std::string& keyPath);
@@ -59,6 +64,7 @@ public:
 private:
     int lockFd_ = -1;
     RegistryTree tree_;
+    std::string problem_;
 };
 
 }  // namespace platform

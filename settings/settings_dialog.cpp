@@ -1,11 +1,13 @@
 #include "settings/settings_dialog.h"
 
 #include "platform/dialog.h"
+#include "platform/message_box.h"
 #include "settings/about_dialog.h"
 #include "settings/dialog_lists.h"
 #include "settings/dialog_resources.h"
 
 #include <cstddef>
+#include <string>
 
 namespace {
 
@@ -46,6 +48,14 @@ SettingsDialogState readState(const platform::Dialog& dialog) {
     return state;
 }
 
+// The record holds only the start of such a text; the write keeps the stored one as it is.
+void reportTextsTooLongForRecord() {
+    for (const std::string& name : textsTooLongForRecord()) {
+        platform::showMessageBox("The stored " + name + " is longer than 255 characters. It is kept as it is stored.",
+                                 "Warning", platform::MessageIcon::Warning);
+    }
+}
+
 }  // namespace
 
 int CSettingsDlg::doModal() {
@@ -58,12 +68,13 @@ int CSettingsDlg::doModal() {
     dialog.setSliderRange(speedSlider, speedMinimum, speedMaximum);
     state_ = stateFromSettings(record_);
     showState(dialog, state_);
+    reportTextsTooLongForRecord();
 
     dialog.onCommand(platform::commandOk, [&] {
         state_ = readState(dialog);
         applyDialogState(state_, record_);
-        writeToRegistry(record_);
-        dialog.end(1);
+        // After a failed write the message has been shown; the dialog stays, with the choices.
+        if (writeToRegistry(record_)) dialog.end(1);
     });
     dialog.onCommand(platform::commandCancel, [&] { dialog.end(0); });
     dialog.onCommand(aboutButton, [&] { CAboutDlg().doModal(dialog); });

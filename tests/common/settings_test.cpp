@@ -8,6 +8,9 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 #include <filesystem>
 #include <random>
 #include <cstring>
@@ -118,6 +121,31 @@ TEST_F(SettingsStore, StoredTypesAreNotCheckedAndLongTextsAreCut) {
     EXPECT_EQ(settings.pathToData[255], '\0');
 }
 
+// A text longer than the record holds is written back byte for byte while the record still
+// holds what the read took of it; a text the record changed is written as the record has it.
+TEST_F(SettingsStore, TextsTooLongForTheRecordAreKeptUnlessChanged) {
+    const std::string path302 = "/" + std::string(300, 'p') + "/";
+    const std::string megabyte(1 << 20, 'r');
+    testsupport::replaceStoredKey({{"pathToData", path302}, {"ReflectionTexture", megabyte}, {"resolution", "0"}});
+    EXPECT_EQ(textsTooLongForRecord(), (std::vector<std::string>{"ReflectionTexture", "pathToData"}));
+
+    Settings settings;
+    ASSERT_TRUE(readFromRegistry(settings));
+    settings.Speed = 9;
+    ASSERT_TRUE(writeToRegistry(settings));
+    EXPECT_EQ(stored("pathToData"), path302 + '\0');
+    EXPECT_EQ(stored("ReflectionTexture"), megabyte + '\0');
+    EXPECT_EQ(stored("Speed"), std::string("9\0", 2));
+
+    std::strcpy(settings.pathToData, "/new/");
+    settings.ReflectionTexture[200] = '\0';  // its start, cut shorter: a change too
+    ASSERT_TRUE(writeToRegistry(settings));
+    EXPECT_EQ(stored("pathToData"), std::string("/new/\0", 6));
+    EXPECT_EQ(stored("ReflectionTexture"), megabyte.substr(0, 200) + '\0');
+    EXPECT_TRUE(textsTooLongForRecord().empty());
+    EXPECT_TRUE(messages.empty());
+}
+
 TEST_F(SettingsStore, WriteStoresDecimalTextWithItsNulInOneReplacementOfTheKey) {
     testsupport::replaceStoredKey({{"resolution", "1"}, {"stranger", "old"}});
     Settings settings;
@@ -188,6 +216,24 @@ TEST_F(SettingsStore, AStoreThatCannotBeWrittenFailsWithTheMessageAndKeepsTheOld
     EXPECT_EQ(messages.size(), 1u);
     setenv("XDG_CONFIG_HOME", config.path().c_str(), 1);
     EXPECT_EQ(testsupport::readFile(platform::registryFilePath()), before);
+}
+
+// A person may take their time over the message: no other program's read or write waits on it.
+TEST_F(SettingsStore, AFailedWriteShowsItsMessageWithTheStoreUnlocked) {
+    testsupport::replaceStoredKey({{"resolution", "2"}});
+    const std::string store = platform::registryFilePath();
+    std::filesystem::remove(store);
+    std::filesystem::create_directory(store);  // neither read whole nor replaced
+    bool lockFree = false;
+    platform::setMessageRecorder([&](const std::string&, const std::string&, platform::MessageIcon,
+                                     platform::MessageButtons) {
+        int fd = open((store + ".lock").c_str(), O_RDWR | O_CLOEXEC);
+        lockFree = fd >= 0 && flock(fd, LOCK_EX | LOCK_NB) == 0;
+        if (fd >= 0) close(fd);
+        return platform::MessageAnswer::Ok;
+    });
+    EXPECT_FALSE(writeToRegistry(Settings()));
+    EXPECT_TRUE(lockFree);
 }
 
 // Hand-edited or damaged store files: what can be read is read, the rest counts as missing.

@@ -4,7 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
+#include <fcntl.h>
+#include <filesystem>
+#include <future>
+#include <memory>
 #include <random>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -190,6 +195,74 @@ TEST_F(RegistryStore, AStoreThatCannotBeReadCountsAsMissing) {
     EXPECT_FALSE(impossible.isOpen());
     EXPECT_FALSE(impossible.createKey("x"));
     EXPECT_FALSE(impossible.commit());
+}
+
+// A reader that cannot have the lock within a second (a writer holding it) reads the file as
+// the last change left it, which is whole since changes arrive by rename.
+TEST_F(RegistryStore, AReaderDoesNotWaitLongForAWriter) {
+    const std::string keyPath = "software\\Zentavo\\Quillomb1.0";
+    {
+        platform::RegistryChange change;
+        change.createKey(keyPath);
+        change.setValue(keyPath, "Speed", text("4"));
+        ASSERT_TRUE(change.commit());
+    }
+    auto writer = std::make_unique<platform::RegistryChange>();
+    ASSERT_TRUE(writer->isOpen());
+    writer->setValue(keyPath, "Speed", text("9"));  // not committed while the reader reads
+    const auto start = std::chrono::steady_clock::now();
+    auto read = std::async(std::launch::async, [&] { return platform::RegistryKey::open(keyPath); });
+    const bool ready = read.wait_for(std::chrono::seconds(5)) == std::future_status::ready;
+    writer.reset();  // lets a reader that waits for the lock go on, so that the test can end
+    EXPECT_TRUE(ready) << "the reader waited for the writer";
+    auto opened = read.get();
+    ASSERT_TRUE(opened);
+    EXPECT_EQ(bytesOf(opened->query("Speed")), std::string("4\0", 2));
+    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(900));
+}
+
+// Whatever stands where the store or its lock file should be, nothing waits on it: a store that
+// is no regular file reads as missing and is never replaced; a lock file that is none lets
+// reads go on unlocked, and changes fail.
+TEST_F(RegistryStore, StoresAndLockFilesThatAreNotRegularFilesNeverHoldARunUp) {
+    const std::string keyPath = "x";
+    struct Case {
+        const char* label;
+        std::string path;  // made a FIFO or a folder
+        bool fifo;
+        bool keyReadable;  // the committed key is still read
+    };
+    const std::string store = platform::registryFilePath();
+    const Case cases[] = {
+        {"store is a FIFO", store, true, false},
+        {"store is a folder", store, false, false},
+        {"lock file is a FIFO", store + ".lock", true, true},
+        {"lock file is a folder", store + ".lock", false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        std::filesystem::remove_all(config.path() + "/quillomb");
+        {
+            platform::RegistryChange change;
+            change.createKey(keyPath);
+            ASSERT_TRUE(change.commit());
+        }
+        std::filesystem::remove(c.path);
+        ASSERT_EQ(c.fifo ? mkfifo(c.path.c_str(), 0600) : mkdir(c.path.c_str(), 0700), 0);
+        auto attempt = std::async(std::launch::async, [&] {
+            const bool keyRead = bool(platform::RegistryKey::open(keyPath));
+            platform::RegistryChange change;
+            return std::make_pair(keyRead, std::make_pair(change.isOpen(), change.problem()));
+        });
+        if (attempt.wait_for(std::chrono::seconds(10)) != std::future_status::ready) {
+            close(open(c.path.c_str(), O_WRONLY | O_NONBLOCK));  // lets a waiting open go on
+            ADD_FAILURE() << "waits on " << c.path;
+        }
+        const auto [keyRead, change] = attempt.get();
+        EXPECT_EQ(keyRead, c.keyReadable);
+        EXPECT_FALSE(change.first);
+        EXPECT_FALSE(change.second.empty());
+    }
 }
 
 // Several processes change the store at once, each adding one to a shared counter and setting a

@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <future>
 #include <memory>
 #include <thread>
 #include <utility>
@@ -221,6 +222,65 @@ TEST_F(SettingsProgram, AnArgumentOtherThanCEndsWithoutAWindow) {
         EXPECT_EQ(testsupport::runProgram(argv, environment(), exitTimeout, &error), 0)
             << (arguments.empty() ? "(none)" : arguments[0]) << ": " << error;
     }
+}
+
+// Texts longer than the record's 255 characters are named when the dialog opens and are
+// written back as they were stored.
+TEST_F(SettingsProgram, TextsTooLongForTheRecordAreReportedAndKeptByteForByte) {
+    const std::string longPath = "/" + std::string(300, 'p') + "/";
+    const std::string megabyte(1 << 20, 'r');
+    StoreValues values = defaultStore;
+    values[0].second = longPath;
+    values[1].second = megabyte;
+    writeStore(values);
+    auto program = start({"-c"});
+    for (const char* name : {"ReflectionTexture", "pathToData"}) {
+        SCOPED_TRACE(name);
+        std::string warning = waitForWindow("^Warning$");
+        ASSERT_FALSE(warning.empty()) << program->standardError();
+        press(warning, {"Return"});
+        ASSERT_TRUE(testsupport::waitUntil([&] {
+            testsupport::Child search({"xdotool", "search", "--onlyvisible", "--name", "^Warning$"});
+            search.wait(exitTimeout);
+            return search.standardOutput().find(warning) == std::string::npos;
+        }, exitTimeout, pollPeriod)) << "the warning stays";
+    }
+    std::string window = waitForWindow(settingsTitle);
+    ASSERT_FALSE(window.empty()) << program->standardError();
+    press(window, {"Return"});
+    ASSERT_EQ(program->wait(exitTimeout), 0) << program->standardError();
+    EXPECT_EQ(stored("pathToData"), longPath);
+    EXPECT_EQ(stored("ReflectionTexture"), megabyte);
+}
+
+// While the message of a failed write waits for its answer, the store is not locked: a
+// screensaver starting meanwhile reads it at once. After the answer the dialog is still there
+// with the user's choices, and a second "Apply" can store them.
+TEST_F(SettingsProgram, AFailedApplyKeepsTheDialogAndLocksNothingWhileItsMessageShows) {
+    writeStore(defaultStore);
+    auto program = start({"-c"});
+    std::string window = waitForWindow(settingsTitle);
+    ASSERT_FALSE(window.empty()) << program->standardError();
+    std::filesystem::remove(storePath());
+    std::filesystem::create_directory(storePath());  // a store that cannot be replaced
+    press(window, {"Tab", "Tab", "Down", "Return"});  // motion type "Wooble", then "Apply"
+    std::string message = waitForWindow(messageTitle);
+    ASSERT_FALSE(message.empty()) << program->standardError();
+
+    auto read = std::async(std::launch::async, [] { return platform::RegistryKey::open(testsupport::settingsKeyPath); });
+    const bool readAtOnce = read.wait_for(3s) == std::future_status::ready;
+    press(message, {"Return"});
+    EXPECT_TRUE(readAtOnce) << "a reader waited for the answer";
+    read.wait();
+    EXPECT_TRUE(waitUntilGone(messageTitle));
+    std::this_thread::sleep_for(500ms);
+    EXPECT_TRUE(windowShown(settingsTitle)) << "the dialog ended with the failed write";
+
+    std::filesystem::remove(storePath());
+    writeStore(defaultStore);
+    press(window, {"Return"});
+    ASSERT_EQ(program->wait(exitTimeout), 0) << program->standardError();
+    EXPECT_EQ(stored("RotationType"), "4");
 }
 
 TEST_F(SettingsProgram, TheScreensaversConfigureRunOpensThisDialog) {

@@ -1,8 +1,10 @@
 // quillomb-register-data FOLDER: the installation step. Names FOLDER as `pathToData` in the
 // current user's settings key when the key has none yet, and gives every other setting the key
 // lacks its default, since both programs refuse a key without `resolution`. Values already there
-// are kept, so reinstalling never undoes a user's choice.
+// are kept, so reinstalling never undoes a user's choice; a store that cannot be read whole is
+// left alone, and the step fails saying why.
 #include "common/settings.h"
+#include "platform/registry.h"
 
 #include <cstdio>
 #include <cstring>
@@ -22,8 +24,10 @@ int main(int argc, char** argv) {
         return 1;
     }
     std::memcpy(defaults.pathToData, folder.c_str(), folder.size() + 1);
-    if (!addMissingToRegistry(defaults)) {
-        std::fprintf(stderr, "%s: the settings store cannot be written\n", argv[0]);
+    std::string problem;
+    if (!addMissingToRegistry(defaults, problem)) {
+        std::fprintf(stderr, "%s: the settings store %s was left as it is: %s\n", argv[0], platform::registryFilePath().c_str(),
+                     problem.c_str());
         return 1;
     }
     return 0;
