@@ -1,25 +1,19 @@
 #include "platform/display_mode.h"
 
+#include "platform/desktop_mode_record.h"
 #include "platform/mode_watcher.h"
 #include "platform/x_display.h"
 
 #include <X11/extensions/Xrandr.h>
+#include <unistd.h>
 #include <vector>
 
 namespace platform {
 namespace {
 
-// What the screen shows: one output's CRTC with its mode, and the size of the X screen.
-struct ScreenConfiguration {
-    RRCrtc crtc = 0;
-    RRMode mode = 0;
-    int x = 0, y = 0;
-    Rotation rotation = RR_Rotate_0;
-    std::vector<RROutput> outputs;
-    int width = 0, height = 0, widthMm = 0, heightMm = 0;
-};
-
+// True while this run holds a changed mode in the desktop record, whoever changed it.
 bool changed = false;
+// What the screen showed before this run's change; the desktop's own when no other run held one.
 ScreenConfiguration before;
 
 // A display is not always opened by this process (the watcher): errors must not end it.
@@ -103,9 +97,17 @@ bool apply(Display* display, const ScreenConfiguration& target) {
     return status == RRSetConfigSuccess;
 }
 
-void restoreFromWatcher(Display* display, const ScreenConfiguration& configuration) {
+// The desktop goes back only when the leaving run is the last one holding a changed mode, and
+// then to the desktop's own configuration, not to whatever another run had switched to.
+void leaveAndRestore(Display* display, pid_t run, const ScreenConfiguration& fallback) {
+    ServerGrab grab(display);
+    ScreenConfiguration desktop = fallback;
+    if (leaveDesktopRecord(display, run, desktop)) apply(display, desktop);
+}
+
+void restoreFromWatcher(Display* display, const ScreenConfiguration& configuration, pid_t program) {
     XSetErrorHandler(ignoreError);
-    apply(display, configuration);
+    leaveAndRestore(display, program, configuration);
 }
 
 // The size the X screen takes with the new mode: the mode's own when the output is the only
@@ -129,9 +131,23 @@ void sizeScreenFor(ScreenConfiguration& target, Display* display, XRRScreenResou
 bool changeDisplayMode(int width, int height, int) {
     Display* display = x11::display();
     if (!display) return false;
+    ScreenConfiguration desktop;
+    bool joined = false;
+    if (!changed) {
+        ServerGrab grab(display);
+        joined = joinDesktopRecord(display, getpid(), desktop);
+    }
     const ScreenSize size = x11::rootWindowSize(display);
-    if (size.width == width && size.height == height) return true;
-    if (changed || !hasRandr12(display)) return false;
+    if (size.width == width && size.height == height) {
+        // Shown already, perhaps by another run: holding it keeps that run from restoring under us.
+        changed = changed || joined;
+        if (joined) before = desktop;
+        return true;
+    }
+    if (changed || !hasRandr12(display)) {
+        if (joined) leaveAndRestore(display, getpid(), desktop);
+        return false;
+    }
 
     XRRScreenResources* resources = XRRGetScreenResourcesCurrent(display, DefaultRootWindow(display));
     if (!resources) return false;
@@ -141,19 +157,33 @@ bool changeDisplayMode(int width, int height, int) {
         XRRFreeScreenResources(resources);
         return false;
     }
-    before = currentConfiguration(display, resources, output);
-    ScreenConfiguration target = before;
+    const ScreenConfiguration current = currentConfiguration(display, resources, output);
+    before = joined ? desktop : current;
+    ScreenConfiguration target = current;
     target.mode = mode;
     sizeScreenFor(target, display, resources, width, height);
     XRRFreeScreenResources(resources);
 
+    if (!joined) {
+        ServerGrab grab(display);
+        // Another run may have changed the mode meanwhile: its record has the desktop's own.
+        if (joinDesktopRecord(display, getpid(), desktop)) {
+            before = desktop;
+        } else {
+            startDesktopRecord(display, getpid(), before);
+        }
+    }
     const ScreenConfiguration restoreTo = before;
-    if (!startModeWatcher([restoreTo](Display* display) { restoreFromWatcher(display, restoreTo); })) return false;
+    const pid_t program = getpid();
+    if (!startModeWatcher([restoreTo, program](Display* watcher) { restoreFromWatcher(watcher, restoreTo, program); })) {
+        leaveAndRestore(display, program, before);
+        return false;
+    }
     x11::ErrorTrap trap;
     const bool switched = apply(display, target);
     trap.failed();
     if (!switched) {
-        apply(display, before);
+        leaveAndRestore(display, program, before);
         stopModeWatcher();
         return false;
     }
@@ -164,7 +194,7 @@ bool changeDisplayMode(int width, int height, int) {
 void restoreDisplayMode() {
     if (!changed) return;
     x11::ErrorTrap trap;
-    apply(x11::display(), before);
+    leaveAndRestore(x11::display(), getpid(), before);
     trap.failed();
     stopModeWatcher();
     changed = false;

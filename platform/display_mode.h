@@ -9,9 +9,10 @@ namespace platform {
 // refuses it.
 bool changeDisplayMode(int width, int height, int bits);
 
-// Puts back the mode from before the change; does nothing when nothing was changed. Should the
-// program end without calling it (killed, crashed, its X connection lost), a watcher process
-// puts the mode back when it sees the program gone.
+// Puts back the desktop's own mode, the one from before the first of several overlapping runs
+// changed it, once no other run still holds a changed mode; does nothing when nothing was
+// changed. Should the program end without calling it (killed, crashed, its X connection lost),
+// a watcher process does the same when it sees the program gone.
 void restoreDisplayMode();
 
 }  // namespace platform

@@ -67,6 +67,14 @@ DrawSurface getDrawSurface(WindowHandle window) {
 }
 
 bool releaseDrawSurface(DrawSurface surface) {
+    Display* display = x11::display();
+    // What was drawn on the whole screen stays there until someone paints over it: the
+    // screen's own background goes back, and whoever draws the desktop is asked to redraw.
+    if (surface && display && surface->drawable == DefaultRootWindow(display)) {
+        x11::ErrorTrap trap;
+        XClearArea(display, surface->drawable, 0, 0, 0, 0, True);
+        trap.failed();
+    }
     delete surface;
     return surface != nullptr;
 }

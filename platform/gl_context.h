@@ -17,6 +17,7 @@ using PixelFormat = unsigned long;
 // The surface of the window, or of the whole screen for a null window; null when there is no
 // X server or no such window.
 DrawSurface getDrawSurface(WindowHandle window);
+// Releasing the whole screen's surface gives the screen its own background back.
 bool releaseDrawSurface(DrawSurface surface);
 
 // The surface's own visual when it can be drawn with GL as the request asks (RGBA, double

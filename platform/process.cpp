@@ -173,4 +173,8 @@ bool startProcess(const std::string& commandLine) {
     return spawn(split, split.program.find('/') == std::string::npos);
 }
 
+bool startProgram(const std::string& path, const std::vector<std::string>& arguments) {
+    return !path.empty() && spawn({path, arguments}, false);
+}
+
 }  // namespace platform

@@ -26,4 +26,8 @@ SplitCommandLine splitCommandLine(const std::string& commandLine);
 // when nothing could be started.
 bool startProcess(const std::string& commandLine);
 
+// Starts exactly the file `path` (never looked up on PATH, never through a shell) with these
+// arguments, and returns without waiting, as startProcess does. False when it could not start.
+bool startProgram(const std::string& path, const std::vector<std::string>& arguments);
+
 }  // namespace platform

@@ -154,6 +154,17 @@ bool clientSize(unsigned long xWindow, int& width, int& height) {
     return true;
 }
 
+void sizeWindowWithin(WindowHandle window, int width, int height, int maxWidth, int maxHeight) {
+    if (!x11::isLive(window)) return;
+    window->maxWidth = maxWidth;
+    window->maxHeight = maxHeight;
+    if (window->gone) return;
+    x11::ErrorTrap trap;
+    XResizeWindow(x11::display(), window->xWindow, unsigned(std::clamp(width, 1, maxWidth)),
+                  unsigned(std::clamp(height, 1, maxHeight)));
+    trap.failed();
+}
+
 void showWindow(WindowHandle window) {
     if (!x11::isLive(window) || window->gone) return;
     Display* display = x11::display();
@@ -231,6 +242,8 @@ WindowHandle windowWithParent(::Window parent) {
 
 void followParentSize(WindowHandle window, int width, int height) {
     if (window->gone) return;
+    if (window->maxWidth > 0) width = std::min(width, window->maxWidth);
+    if (window->maxHeight > 0) height = std::min(height, window->maxHeight);
     x11::ErrorTrap trap;
     XResizeWindow(display(), window->xWindow, unsigned(std::max(1, width)), unsigned(std::max(1, height)));
     trap.failed();

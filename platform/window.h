@@ -43,6 +43,10 @@ bool destroyWindow(WindowHandle window);
 // The inside size of any X window (for a preview parent); false when there is no such window.
 bool clientSize(unsigned long xWindow, int& width, int& height);
 
+// Gives the window width × height, kept within maxWidth × maxHeight from now on (a Child also
+// when it follows its parent's size).
+void sizeWindowWithin(WindowHandle window, int width, int height, int maxWidth, int maxHeight);
+
 // Maps the window and raises it; returns once the server shows it (or gives up waiting).
 void showWindow(WindowHandle window);
 

@@ -19,6 +19,7 @@ struct WindowRecord {
     Colormap colormap = 0;
     VisualID visual = 0;
     int width = 0, height = 0;
+    int maxWidth = 0, maxHeight = 0;  // 0: no limit (limitWindowSize)
     bool keyboardGrabbed = false;
     bool gone = false;  // destroyed by the server (its parent went away)
 };

@@ -18,6 +18,8 @@
 
 #include <GL/gl.h>
 
+#include <algorithm>
+
 namespace {
 
 const char* const windowClassName = "OpenGL";
@@ -87,8 +89,10 @@ bool createRunWindow(RuntimeState& state, const char* title, int& width, int& he
     } else {
         return true;
     }
-    request.width = width;
-    request.height = height;
+    // A preview takes its parent's size once the GL's limits are known.
+    const bool child = request.style == platform::WindowStyle::Child;
+    request.width = child ? 1 : width;
+    request.height = child ? 1 : height;
     state.hWnd = platform::createWindow(request);
     return state.hWnd != nullptr;
 }
@@ -104,6 +108,24 @@ bool makeGlContext(RuntimeState& state) {
     if (!state.hRC) return failAfterClosing("Can't Create A GL Rendering Context.");
     if (!platform::makeCurrent(state.hDC, state.hRC)) return failAfterClosing("Can't Activate The OpenGL Rendering Context.");
     return true;
+}
+
+// Beyond the GL's viewport and texture limits a driver draws into buffers it cannot address
+// (llvmpipe crashes in the first frame of a 32767-square preview, even after shrinking it): a
+// preview window is made small, and takes its size only once the limits are known. The driver
+// learns the new size when the context is bound again.
+void fitWindowToGlLimits(RuntimeState& state, int& width, int& height) {
+    GLint viewportLimit[2] = {0, 0};
+    GLint textureLimit = 0;
+    glGetIntegerv(GL_MAX_VIEWPORT_DIMS, viewportLimit);
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &textureLimit);
+    const int maxWidth = std::min(viewportLimit[0], textureLimit), maxHeight = std::min(viewportLimit[1], textureLimit);
+    if (!state.hWnd || maxWidth <= 0 || maxHeight <= 0) return;
+    width = std::min(width, maxWidth);
+    height = std::min(height, maxHeight);
+    platform::sizeWindowWithin(state.hWnd, width, height, maxWidth, maxHeight);
+    platform::makeCurrent(nullptr, nullptr);
+    platform::makeCurrent(state.hDC, state.hRC);
 }
 
 }  // namespace
@@ -126,6 +148,7 @@ bool openGlWindow(const char* title, int width, int height, int bits) {
     fillPixelFormat(bits);
     if (!createRunWindow(state, title, width, height)) return failAfterClosing("Window Creation Error.");
     if (!makeGlContext(state)) return false;
+    fitWindowToGlLimits(state, width, height);
 
     platform::showWindow(state.hWnd);
     // A host's window keeps the keyboard where the host put it.

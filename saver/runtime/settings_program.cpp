@@ -3,20 +3,23 @@
 #include "platform/process.h"
 
 #include <cstring>
+#include <string>
 
 namespace {
 
-constexpr int commandLineSize = 256;
-// No separator and no quotes: `pathToData` ends in a path separator.
-constexpr char settingsProgramCall[] = "settings.exe -c";
+constexpr size_t commandLineSize = 256;
+// No separator: `pathToData` ends in a path separator.
+constexpr char settingsProgramName[] = "settings.exe";
+constexpr char configureArgument[] = "-c";
+// What the call adds to `pathToData`: the name, a blank and the argument, and the NUL.
+constexpr size_t callLength = sizeof settingsProgramName + sizeof configureArgument;
 
 }  // namespace
 
 bool startSettingsProgram(const Settings& settings) {
-    char commandLine[commandLineSize] = {};
     size_t pathLength = strnlen(settings.pathToData, sizeof settings.pathToData);
-    if (pathLength + sizeof settingsProgramCall > sizeof commandLine) return false;
-    std::memcpy(commandLine, settings.pathToData, pathLength);
-    std::memcpy(commandLine + pathLength, settingsProgramCall, sizeof settingsProgramCall);
-    return platform::startProcess(commandLine);
+    if (pathLength + callLength > commandLineSize) return false;
+    // One file and one argument: blanks or quotes in the data path must never choose another program.
+    const std::string program = std::string(settings.pathToData, pathLength) + settingsProgramName;
+    return platform::startProgram(program, {configureArgument});
 }

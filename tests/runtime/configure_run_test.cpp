@@ -76,6 +76,27 @@ TEST_F(ConfigureRun, AShellInTheDataPathRunsNothing) {
     }
 }
 
+// The data path is one file name, never split into words: neither "my" before the blank of
+// "my data/" nor a shell named at the start of the path is started in its place.
+TEST_F(ConfigureRun, OnlyTheSettingsProgramInTheDataPathIsStarted) {
+    const std::string marker = data.path() + "/started";
+    const std::string decoy = data.path() + "/my";
+    testsupport::writeFile(decoy, "#!/bin/sh\ntouch '" + marker + "'\n");
+    chmod(decoy.c_str(), 0755);
+    const std::string folders[] = {
+        data.path() + "/my data/",
+        "/bin/sh -c \"touch '" + marker + "'\" /",
+    };
+    for (const std::string& folder : folders) {
+        SCOPED_TRACE(folder);
+        storeSettings(folder);
+        EXPECT_EQ(runSaver({"/c"}), configureExitCode);
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        EXPECT_FALSE(std::filesystem::exists(marker));
+        std::filesystem::remove(marker);
+    }
+}
+
 // The command line "pathToData" + "settings.exe -c" must fit 256 bytes with its NUL: a data
 // path of 240 characters still starts the program, one of 241 starts nothing.
 TEST_F(ConfigureRun, ADataPathTooLongForTheCommandLineStartsNothing) {

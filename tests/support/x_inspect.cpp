@@ -37,9 +37,9 @@ std::string visibleWindow(const std::string& name) {
     return windows.substr(0, windows.find('\n'));
 }
 
-PreviewHost::PreviewHost() : fifo_(scratch_.path() + "/commands") {
+PreviewHost::PreviewHost(const std::string& size) : fifo_(scratch_.path() + "/commands") {
     runProgram({"mkfifo", fifo_});
-    host_ = std::make_unique<Child>(std::vector<std::string>{"sh", "-c", "exec " + previewHostScript + " 400x300 < " + fifo_});
+    host_ = std::make_unique<Child>(std::vector<std::string>{"sh", "-c", "exec " + previewHostScript + " " + size + " < " + fifo_});
     commands_ = std::fopen(fifo_.c_str(), "w");
     waitUntil([&] { return host_->standardOutput().find('\n') != std::string::npos; }, hostStartTimeout);
     id_ = host_->standardOutput().substr(0, host_->standardOutput().find('\n'));

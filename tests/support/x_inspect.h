@@ -25,7 +25,8 @@ std::string visibleWindow(const std::string& name);
 // it obeys lines on its input: "resize W H", "destroy".
 class PreviewHost {
 public:
-    PreviewHost();
+    // A window of WIDTHxHEIGHT.
+    explicit PreviewHost(const std::string& size = "400x300");
     ~PreviewHost();
     PreviewHost(const PreviewHost&) = delete;
     PreviewHost& operator=(const PreviewHost&) = delete;

@@ -263,31 +263,40 @@ TEST_F(SaverRunTest, ASignalEndsTheRunWhileAMessageBoxIsUp) {
     }
 }
 
-TEST_F(SaverRunTest, DirectRunDrawsOnTheRootWindow) {
-    const std::string before = screenFingerprint();
-    auto saver = startSaver({"/t"});
-    EXPECT_TRUE(waitFor([&] { return screenFingerprint() != before; }));
-    saveScreenshot("", "saver_direct");
-    EXPECT_TRUE(saver->running());
-    saver->signal(SIGTERM);
-    EXPECT_EQ(saver->wait(endTimeout), 0);
+// Without a window of its own the run draws on the whole screen, and takes its last frame away
+// when it ends: the screen is as it was before.
+TEST_F(SaverRunTest, DirectRunsDrawOnTheRootWindowAndClearItAtTheEnd) {
+    for (const char* mode : {"/t", "/p"}) {
+        SCOPED_TRACE(mode);
+        const std::string before = screenFingerprint();
+        auto saver = startSaver({mode});
+        EXPECT_TRUE(waitFor([&] { return screenFingerprint() != before; }));
+        saveScreenshot("", std::string("saver_direct") + (mode[1] == 'p' ? "_preview" : ""));
+        EXPECT_TRUE(saver->running());
+        saver->signal(SIGTERM);
+        EXPECT_EQ(saver->wait(endTimeout), 0);
+        EXPECT_TRUE(waitFor([&] { return screenFingerprint() == before; }, endTimeout)) << "the last frame stays";
+    }
+}
+
+// The geometry of the preview window inside the host, "" while there is none. xwininfo lists a
+// child as: 0x400002 " ": ()  600x200+0+0  +100+100
+std::string childGeometry(const PreviewHost& host) {
+    const std::string tree = outputOf({"xwininfo", "-children", "-id", host.id()});
+    const std::string label = "\" \": ()";
+    const auto at = tree.find(label);
+    if (at == std::string::npos) return std::string();
+    std::istringstream rest(tree.substr(at + label.size()));
+    std::string geometry;
+    rest >> geometry;
+    return geometry;
 }
 
 TEST_F(SaverRunTest, PreviewFillsTheParentFollowsItsSizeAndEndsWithIt) {
     PreviewHost host;
     ASSERT_FALSE(host.id().empty());
     auto saver = startSaver({"/p", host.id()}, 10);
-    // xwininfo lists a child as: 0x400002 " ": ()  600x200+0+0  +100+100
-    auto childGeometry = [&] {
-        const std::string tree = outputOf({"xwininfo", "-children", "-id", host.id()});
-        const std::string label = "\" \": ()";
-        const auto at = tree.find(label);
-        if (at == std::string::npos) return std::string();
-        std::istringstream rest(tree.substr(at + label.size()));
-        std::string geometry;
-        rest >> geometry;
-        return geometry;
-    };
+    auto childGeometry = [&] { return ::childGeometry(host); };
     EXPECT_TRUE(waitFor([&] { return childGeometry() == "400x300+0+0"; })) << childGeometry();
     EXPECT_TRUE(waitFor([&] { return colourCount(host.id()) > 1; }));
     saveScreenshot(host.id(), "saver_preview");
@@ -298,6 +307,36 @@ TEST_F(SaverRunTest, PreviewFillsTheParentFollowsItsSizeAndEndsWithIt) {
 
     host.command("destroy");
     EXPECT_EQ(saver->wait(endTimeout), 0) << saver->standardError();
+}
+
+// The preview keeps to the largest drawable the GL takes (16384 on each side here), also when
+// its parent grows beyond it later, and goes on drawing.
+TEST_F(SaverRunTest, PreviewOfAParentLargerThanTheGlTakesDrawsAtTheLargestSize) {
+    struct Case {
+        const char* hostSize;
+        const char* resize;  // then the host takes this size
+        const char* childBefore;
+        const char* childAfter;
+    };
+    const Case cases[] = {
+        {"16385x300", "300 16390", "16384x300+0+0", "300x16384+0+0"},
+        {"300x200", "20000 200", "300x200+0+0", "16384x200+0+0"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.hostSize);
+        PreviewHost host(c.hostSize);
+        ASSERT_FALSE(host.id().empty());
+        const std::string before = screenFingerprint();
+        auto saver = startSaver({"/p", host.id()});
+        EXPECT_TRUE(waitFor([&] { return childGeometry(host) == c.childBefore; })) << childGeometry(host);
+        EXPECT_TRUE(waitFor([&] { return screenFingerprint() != before; }));
+        host.command(std::string("resize ") + c.resize);
+        EXPECT_TRUE(waitFor([&] { return childGeometry(host) == c.childAfter; }, endTimeout)) << childGeometry(host);
+        std::this_thread::sleep_for(1s);  // frames at the new size
+        EXPECT_TRUE(saver->running()) << saver->standardError();
+        host.command("destroy");
+        EXPECT_EQ(saver->wait(endTimeout), 0) << saver->standardError();
+    }
 }
 
 TEST_F(SaverRunTest, PreviewOfAWindowThatIsNotThereSaysSo) {
@@ -355,6 +394,32 @@ TEST_F(SaverRunTest, SwitchedModeIsRestoredOnEveryWayOut) {
             break;
         }
         EXPECT_TRUE(waitFor([] { return currentScreenSize() == screenSize; }, endTimeout)) << currentScreenSize();
+    }
+}
+
+// Two full-screen runs of different sizes that overlap: whichever ends first, the last one out
+// puts back the desktop's own mode, never the mode the other run had switched to.
+TEST_F(SaverRunTest, OverlappingRunsPutBackTheDesktopsOwnMode) {
+    Child modes({"sh", "-c", "sleep 600 | " + scriptDirectory + "randr_modes.py 640x480 800x600"});
+    ASSERT_TRUE(waitFor([&] { return modes.standardOutput() == "ready\n"; }));
+    for (const bool firstEndsFirst : {true, false}) {
+        SCOPED_TRACE(firstEndsFirst ? "the first run ends first" : "the second run ends first");
+        auto first = startSaver({"/s"}, 6);  // 640 × 480
+        ASSERT_TRUE(waitFor([] { return currentScreenSize() == "640x480"; })) << first->standardError();
+        ASSERT_FALSE(waitForRunWindow().empty());
+        auto second = startSaver({"/s"}, 7);  // 800 × 600; the first run has read its settings
+
+        ASSERT_TRUE(waitFor([] { return currentScreenSize() == "800x600"; })) << second->standardError();
+        Child& early = firstEndsFirst ? *first : *second;
+        Child& late = firstEndsFirst ? *second : *first;
+        early.signal(SIGTERM);
+        EXPECT_EQ(early.wait(endTimeout), 0);
+        EXPECT_TRUE(late.running());
+        late.signal(SIGTERM);
+        EXPECT_EQ(late.wait(endTimeout), 0);
+        EXPECT_TRUE(waitFor([] { return currentScreenSize() == screenSize; }, endTimeout)) << currentScreenSize();
+        EXPECT_EQ(outputOf({"xprop", "-root", "_QUILLOMB_DESKTOP_MODE"}).find("INTEGER"), std::string::npos)
+            << "the record outlives the runs";
     }
 }
 
