@@ -144,18 +144,20 @@ bool changeDisplayMode(int width, int height, int) {
         if (joined) before = desktop;
         return true;
     }
-    if (changed || !hasRandr12(display)) {
+    // A refused run holds nothing: should it be the last, the desktop goes back now.
+    auto refuse = [&] {
         if (joined) leaveAndRestore(display, getpid(), desktop);
         return false;
-    }
+    };
+    if (changed || !hasRandr12(display)) return refuse();
 
     XRRScreenResources* resources = XRRGetScreenResourcesCurrent(display, DefaultRootWindow(display));
-    if (!resources) return false;
+    if (!resources) return refuse();
     const RROutput output = litOutput(display, resources);
     const RRMode mode = output ? modeOfSize(display, resources, output, width, height) : 0;
     if (!mode) {
         XRRFreeScreenResources(resources);
-        return false;
+        return refuse();
     }
     const ScreenConfiguration current = currentConfiguration(display, resources, output);
     before = joined ? desktop : current;
