@@ -4,6 +4,16 @@
 
 namespace platform {
 
+// A disk file only: a pipe or a device is no data file to read.
+bool opensAsRegularFile(const std::string& path) {
+    HANDLE file = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return false;
+    const bool regular = GetFileType(file) == FILE_TYPE_DISK;
+    CloseHandle(file);
+    return regular;
+}
+
 // Opened shared for reading; the view keeps its own reference to the file and the mapping, so
 // both handles close at once.
 FileMapping::FileMapping(const std::string& path) {

@@ -114,6 +114,15 @@ bool destroyWindow(WindowHandle window) {
     return destroyed;
 }
 
+// A child here keeps the size it was made with, so the limit matters only now.
+void sizeWindowWithin(WindowHandle window, int width, int height, int maxWidth, int maxHeight) {
+    HWND hwnd = win32::windowHandle(window);
+    if (!hwnd) return;
+    const int clampedWidth = width < 1 ? 1 : (width > maxWidth ? maxWidth : width);
+    const int clampedHeight = height < 1 ? 1 : (height > maxHeight ? maxHeight : height);
+    SetWindowPos(hwnd, nullptr, 0, 0, clampedWidth, clampedHeight, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
 bool clientSize(unsigned long windowId, int& width, int& height) {
     RECT rect{};
     if (!GetClientRect(reinterpret_cast<HWND>(uintptr_t(windowId)), &rect)) return false;
