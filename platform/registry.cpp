@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <pwd.h>
 #include <sys/file.h>
@@ -20,6 +21,7 @@ constexpr const char* rootKey = "HKEY_CURRENT_USER\\";
 constexpr const char* storeFolderName = "quillomb";
 constexpr const char* storeFileName = "user.reg";
 constexpr const char* lockSuffix = ".lock";
+constexpr const char* temporarySuffix = ".XXXXXX";  // mkostemp's pattern
 constexpr const char* defaultSystemConfigDirs = "/etc/xdg";
 constexpr mode_t privateFolderMode = 0700;
 constexpr mode_t privateFileMode = 0600;
@@ -140,11 +142,28 @@ bool writeAll(int fd, const std::string& text) {
     return true;
 }
 
+// A writer killed between making its temporary file and the rename leaves the file behind.
+// Under the exclusive lock no other save is under way, so every such file is stale.
+void removeStaleTemporaries() {
+    const std::string prefix = storeFileName + std::string(".");
+    const size_t temporaryNameLength = std::string(storeFileName).size() + std::string(temporarySuffix).size();
+    DIR* folder = opendir(storeFolder().c_str());
+    if (!folder) return;
+    while (const dirent* entry = readdir(folder)) {
+        const std::string name = entry->d_name;
+        if (name.size() == temporaryNameLength && name.compare(0, prefix.size(), prefix) == 0) {
+            unlinkat(dirfd(folder), entry->d_name, 0);
+        }
+    }
+    closedir(folder);
+}
+
 // Writes `text` to a temporary file beside the store, flushes it and renames it over the store;
-// the folder is flushed too so that the rename survives a power cut.
+// the folder is flushed too so that the rename survives a power cut. Called under the lock.
 bool replaceStoreFile(const std::string& text) {
+    removeStaleTemporaries();
     std::string target = registryFilePath();
-    std::string temporary = target + ".XXXXXX";
+    std::string temporary = target + temporarySuffix;
     int fd = mkostemp(temporary.data(), O_CLOEXEC);
     if (fd < 0) return false;
     bool written = fchmod(fd, privateFileMode) == 0 && writeAll(fd, text) && fsync(fd) == 0;

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <fcntl.h>
@@ -263,6 +264,21 @@ TEST_F(RegistryStore, StoresAndLockFilesThatAreNotRegularFilesNeverHoldARunUp) {
         EXPECT_FALSE(change.first);
         EXPECT_FALSE(change.second.empty());
     }
+}
+
+// A writer killed before its rename leaves its temporary file; the next save clears it away,
+// and nothing else beside the store.
+TEST_F(RegistryStore, ASaveRemovesTheTemporaryFilesOfKilledWriters) {
+    platform::RegistryChange().commit();  // makes the folder
+    const std::string folder = config.path() + "/quillomb/";
+    for (const char* name : {"user.reg.Ab12Cd", "user.reg.zzzzzz", "user.reg.bak", "user.reg.lock", "other.Ab12Cd"}) {
+        testsupport::writeFile(folder + name, "left behind");
+    }
+    ASSERT_TRUE(platform::RegistryChange().commit());
+    std::vector<std::string> left;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) left.push_back(entry.path().filename());
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left, (std::vector<std::string>{"other.Ab12Cd", "user.reg", "user.reg.bak", "user.reg.lock"}));
 }
 
 // Several processes change the store at once, each adding one to a shared counter and setting a
