@@ -1,6 +1,7 @@
 #include "platform/message_box.h"
 
 #include "tests/support/process.h"
+#include "tests/support/x_inspect.h"
 #include "tests/support/x_server.h"
 
 #include <gtest/gtest.h>
@@ -10,10 +11,6 @@
 
 namespace {
 
-bool windowExists(const std::string& caption) {
-    return testsupport::runProgram({"xdotool", "search", "--name", "^" + caption + "$"}) == 0;
-}
-
 // Waits for the window with the caption, gives it the focus and presses the keys, as a user
 // would, again while the window stays (a key can arrive before the toolkit takes the focus).
 std::future<void> answerWindow(const std::string& caption, const std::string& keys) {
@@ -21,9 +18,9 @@ std::future<void> answerWindow(const std::string& caption, const std::string& ke
         auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
         bool pressed = false;
         while (std::chrono::steady_clock::now() < deadline) {
-            if (windowExists(caption)) {
-                testsupport::runProgram({"xdotool", "search", "--name", "^" + caption + "$", "windowfocus",
-                                         "--sync", "%1", "key", keys});
+            const std::string window = testsupport::visibleWindow("^" + caption + "$");
+            if (!window.empty()) {
+                testsupport::pressKeysIn(window, {keys});
                 pressed = true;
             } else if (pressed) {
                 return;

@@ -1,5 +1,6 @@
 #include "tests/support/process.h"
 #include "tests/support/settings_store.h"
+#include "tests/support/x_inspect.h"
 #include "tests/support/x_server.h"
 
 #include <gtest/gtest.h>
@@ -22,12 +23,6 @@ protected:
     testsupport::TempConfigHome config;
 };
 
-bool waitForWindow(const std::string& namePattern) {
-    return testsupport::waitUntil([&] {
-        return testsupport::runProgram({"xdotool", "search", "--onlyvisible", "--name", namePattern}) == 0;
-    }, std::chrono::seconds(15));
-}
-
 // The model is loaded before the window opens: a watch type without a model ends the run with
 // its message alone, whatever the display.
 TEST_F(SaverStart, AWatchTypeWithoutAModelEndsTheRunBeforeTheWindow) {
@@ -46,13 +41,12 @@ TEST_F(SaverStart, AWatchTypeWithoutAModelEndsTheRunBeforeTheWindow) {
 TEST_F(SaverStart, AFailedSettingsReadShowsItsMessageAndTheRunGoesOn) {
     testsupport::requireXServer();
     testsupport::Child saver({QUILLOMB_SCR_PATH, "/s"}, environment(true));
-    ASSERT_TRUE(waitForWindow("^ERROR$")) << saver.standardError();
-    testsupport::runProgram({"xdotool", "search", "--name", "^ERROR$", "windowfocus", "--sync", "%1", "key", "Return"});
-    ASSERT_TRUE(waitForWindow("^ $")) << "the watch window never came: " << saver.standardError();
+    ASSERT_TRUE(testsupport::answerWindow("^ERROR$", {"Return"})) << saver.standardError();
+    const std::string window = testsupport::waitForWindow("^ $");
+    ASSERT_FALSE(window.empty()) << "the watch window never came: " << saver.standardError();
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
     EXPECT_TRUE(saver.running());
-    testsupport::runProgram({"xdotool", "search", "--onlyvisible", "--name", "^ $", "windowfocus", "--sync", "%1",
-                             "key", "space"});
+    EXPECT_TRUE(testsupport::pressKeysIn(window, {"space"}));
     EXPECT_EQ(saver.wait(std::chrono::seconds(20)), 0) << saver.standardError();
 }
 

@@ -2,6 +2,7 @@
 #include "platform/registry.h"
 #include "tests/support/process.h"
 #include "tests/support/settings_store.h"
+#include "tests/support/x_inspect.h"
 #include "tests/support/x_server.h"
 
 #include <gtest/gtest.h>
@@ -78,18 +79,9 @@ protected:
 
     testsupport::ChildEnvironment environment() const { return {{{"XDG_CONFIG_HOME", config.path()}}, {}}; }
 
-    // The id of the visible window whose title matches, waiting for it to appear; empty if it
-    // does not within the timeout.
-    static std::string waitForWindow(const std::string& title) {
-        testsupport::Child search({"xdotool", "search", "--sync", "--onlyvisible", "--name", title});
-        if (search.wait(windowTimeout) != 0) return "";
-        std::string out = search.standardOutput();
-        return out.substr(0, out.find('\n'));
-    }
+    static std::string waitForWindow(const std::string& title) { return testsupport::waitForWindow(title, windowTimeout); }
 
-    static bool windowShown(const std::string& title) {
-        return testsupport::runProgram({"xdotool", "search", "--onlyvisible", "--name", title}) == 0;
-    }
+    static bool windowShown(const std::string& title) { return !testsupport::visibleWindow(title).empty(); }
 
     // True once no visible window has the title, false if one still has it after the timeout.
     static bool waitUntilGone(const std::string& title) {
@@ -108,12 +100,8 @@ protected:
         ASSERT_EQ(testsupport::runProgram({QUILLOMB_SOURCE_DIR "/tests/settings/close_window.py", window}), 0);
     }
 
-    // Gives the window the keyboard focus and types the keys (xdotool key names).
     static void press(const std::string& window, const std::vector<std::string>& keys) {
-        ASSERT_EQ(testsupport::runProgram({"xdotool", "windowfocus", "--sync", window}), 0);
-        std::vector<std::string> argv = {"xdotool", "key", "--delay", "50"};
-        argv.insert(argv.end(), keys.begin(), keys.end());
-        ASSERT_EQ(testsupport::runProgram(argv), 0);
+        ASSERT_TRUE(testsupport::pressKeysIn(window, keys));
     }
 
     testsupport::TempConfigHome config;  // also this process's store, for reading it back

@@ -2,6 +2,7 @@
 #include "tests/sound/sound_check.h"
 #include "tests/sound/wav_reference.h"
 #include "tests/support/process.h"
+#include "tests/support/x_inspect.h"
 #include "tests/support/x_server.h"
 
 #include <gtest/gtest.h>
@@ -58,13 +59,6 @@ private:
     std::unique_ptr<testsupport::Child> child_;
 };
 
-// Runs xdotool with the arguments and returns its exit code.
-int xdotool(const std::vector<std::string>& arguments) {
-    std::vector<std::string> argv{"xdotool"};
-    argv.insert(argv.end(), arguments.begin(), arguments.end());
-    return testsupport::runProgram(argv, {{{"DISPLAY", testsupport::requireXServer()}}, {}}, 10s);
-}
-
 // The whole screen as xwd writes it: the full-screen watch covers it.
 std::string screenPicture(const std::string& directory) {
     const std::string file = directory + "/screen.xwd";
@@ -90,7 +84,7 @@ bool hasLoaded(testsupport::Child& child, const std::string& name) {
     return maps.find("/" + name) != std::string::npos;
 }
 
-bool errorBoxShown() { return xdotool({"search", "--name", "^ERROR$"}) == 0; }
+bool errorBoxShown() { return !testsupport::visibleWindow("^ERROR$").empty(); }
 
 std::vector<int16_t> decodedTick() {
     const std::string bytes = testsupport::readFile(soundtest::generatedTickPath());
@@ -133,7 +127,7 @@ TEST(TickRun, SoundErrorIsShownAndTheWatchRunsOn) {
     ASSERT_TRUE(testsupport::waitUntil(errorBoxShown, kStartTimeout)) << "no ERROR box; stderr: " << run.child().standardError();
     EXPECT_TRUE(hasLoaded(run.child(), "libgtk-3"));
     EXPECT_FALSE(hasLoaded(run.child(), "libSDL2")) << "the audio library stays after the device failed";
-    EXPECT_EQ(xdotool({"search", "--name", "^ERROR$", "windowfocus", "--sync", "key", "Return"}), 0);
+    EXPECT_TRUE(testsupport::answerWindow("^ERROR$", {"Return"}));
     EXPECT_TRUE(testsupport::waitUntil([] { return !errorBoxShown(); }, 10s)) << "the box is still there";
     EXPECT_TRUE(testsupport::waitUntil(watchRuns, kStartTimeout)) << "the watch stands still";
     ASSERT_TRUE(run.child().running()) << "the run ended after the sound error";

@@ -37,6 +37,23 @@ std::string visibleWindow(const std::string& name) {
     return windows.substr(0, windows.find('\n'));
 }
 
+std::string waitForWindow(const std::string& name, std::chrono::milliseconds timeout) {
+    std::string window;
+    waitUntil([&] { return !(window = visibleWindow(name)).empty(); }, timeout);
+    return window;
+}
+
+bool pressKeysIn(const std::string& window, const std::vector<std::string>& keys) {
+    std::vector<std::string> argv{"xdotool", "windowfocus", "--sync", window, "key", "--clearmodifiers", "--delay", "50"};
+    argv.insert(argv.end(), keys.begin(), keys.end());
+    return runProgram(argv) == 0;
+}
+
+bool answerWindow(const std::string& name, const std::vector<std::string>& keys, std::chrono::milliseconds timeout) {
+    const std::string window = waitForWindow(name, timeout);
+    return !window.empty() && pressKeysIn(window, keys);
+}
+
 PreviewHost::PreviewHost(const std::string& size) : fifo_(scratch_.path() + "/commands") {
     runProgram({"mkfifo", fifo_});
     host_ = std::make_unique<Child>(std::vector<std::string>{"sh", "-c", "exec " + previewHostScript + " " + size + " < " + fifo_});

@@ -2,6 +2,7 @@
 
 #include "tests/support/process.h"
 
+#include <chrono>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -20,6 +21,18 @@ void saveScreenshot(const std::string& window, const std::string& name);
 
 // The id of a visible window whose title matches `name`, or "".
 std::string visibleWindow(const std::string& name);
+
+// Waits for a visible window whose title matches `name`; its id, or "" when none came in time.
+std::string waitForWindow(const std::string& name, std::chrono::milliseconds timeout = std::chrono::seconds(20));
+
+// Gives the window the keyboard focus and presses the keys (xdotool names: "Return", "alt+y")
+// one after another, as a user would; false when that failed.
+bool pressKeysIn(const std::string& window, const std::vector<std::string>& keys);
+
+// How a user answers a box: waits for a visible window whose title matches `name`, focuses it
+// and presses the keys. False when no such window came.
+bool answerWindow(const std::string& name, const std::vector<std::string>& keys,
+                  std::chrono::milliseconds timeout = std::chrono::seconds(20));
 
 // A window of another program (a preview pane, a screensaver host) that a run draws into;
 // it obeys lines on its input: "resize W H", "destroy".

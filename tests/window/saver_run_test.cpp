@@ -93,19 +93,7 @@ protected:
 
     // The id of the run's visible window (title " "), or "" when it does not come.
     static std::string waitForRunWindow(const std::string& name = "^ $") {
-        std::string window;
-        waitFor([&] { return !(window = visibleWindow(name)).empty(); });
-        return window;
-    }
-
-    // Answers a message box with caption "ERROR" by key presses; false when none comes.
-    static bool answerErrorBox(const std::vector<std::string>& keys) {
-        const std::string box = waitForRunWindow("^ERROR$");
-        if (box.empty()) return false;
-        std::vector<std::string> argv{"windowfocus", "--sync", box, "key", "--clearmodifiers"};
-        argv.insert(argv.end(), keys.begin(), keys.end());
-        pressKeys(argv);
-        return true;
+        return testsupport::waitForWindow(name, startTimeout);
     }
 
     testsupport::TempDir config_;
@@ -185,7 +173,7 @@ TEST_F(SaverRunTest, SoundErrorDuringAFullScreenRunComesUpInFrontAndCanBeAnswere
     ASSERT_FALSE(waitForRunWindow().empty()) << saver->standardError();
     ASSERT_FALSE(waitForRunWindow("^ERROR$").empty()) << saver->standardError();
     saveScreenshot("", "saver_sound_error");
-    ASSERT_TRUE(answerErrorBox({"Return"}));
+    ASSERT_TRUE(testsupport::answerWindow("^ERROR$", {"Return"}));
     EXPECT_TRUE(waitFor([] { return visibleWindow("^ERROR$").empty(); }, endTimeout));
     pressKeys({"key", "F2"});
     std::this_thread::sleep_for(300ms);
@@ -341,28 +329,28 @@ TEST_F(SaverRunTest, PreviewOfAParentLargerThanTheGlTakesDrawsAtTheLargestSize) 
 
 TEST_F(SaverRunTest, PreviewOfAWindowThatIsNotThereSaysSo) {
     auto saver = startSaver({"/p", "4711"});
-    ASSERT_TRUE(answerErrorBox({"Return"})) << saver->standardError();  // "Window Creation Error."
+    ASSERT_TRUE(testsupport::answerWindow("^ERROR$", {"Return"})) << saver->standardError();  // "Window Creation Error."
     EXPECT_EQ(saver->wait(endTimeout), 0);
 }
 
 TEST_F(SaverRunTest, RefusedModeAnsweredYesGivesAWindowOfTheAskedSize) {
     auto saver = startSaver({"/s"}, 8);  // 1024 × 768: the test server has no such mode
-    ASSERT_TRUE(answerErrorBox({"alt+y"})) << saver->standardError();
+    ASSERT_TRUE(testsupport::answerWindow("^ERROR$", {"alt+y"})) << saver->standardError();
     const std::string window = waitForRunWindow();
     ASSERT_FALSE(window.empty());
     EXPECT_EQ(geometryOf(window), "1024x768+0+0");
     EXPECT_EQ(currentScreenSize(), screenSize);
     EXPECT_TRUE(waitFor([&] { return colourCount(window) > 1; }));
     saveScreenshot(window, "saver_windowed");
-    pressKeys({"windowfocus", "--sync", window, "key", "x"});
+    EXPECT_TRUE(testsupport::pressKeysIn(window, {"x"}));
     EXPECT_EQ(saver->wait(endTimeout), 0);
 }
 
 TEST_F(SaverRunTest, RefusedModeAnsweredNoCloses) {
     auto saver = startSaver({"/s"}, 8);
-    ASSERT_TRUE(answerErrorBox({"alt+n"})) << saver->standardError();
+    ASSERT_TRUE(testsupport::answerWindow("^ERROR$", {"alt+n"})) << saver->standardError();
     std::this_thread::sleep_for(500ms);
-    ASSERT_TRUE(answerErrorBox({"Return"})) << saver->standardError();  // "Program Will Now Close."
+    ASSERT_TRUE(testsupport::answerWindow("^ERROR$", {"Return"})) << saver->standardError();  // "Program Will Now Close."
     EXPECT_EQ(saver->wait(endTimeout), 0);
 }
 
