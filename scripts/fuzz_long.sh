@@ -7,7 +7,7 @@
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 seconds="${1:-3600}"
 build="$QUILLOMB_ROOT/build/fuzz"
-"$QUILLOMB_ROOT/scripts/fuzz.sh" 1 > /dev/null  # builds the targets, seeds build/fuzz/corpus/
+"$QUILLOMB_ROOT/scripts/fuzz.sh" 1 > "$build/smoke.log" 2>&1  # builds the targets, seeds build/fuzz/corpus/
 
 pids=()
 for target in "$build"/tests/fuzz/fuzz_*; do
