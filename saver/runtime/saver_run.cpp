@@ -59,7 +59,8 @@ int runWatch(RuntimeState& state, FrameFunction frame) {
     // Connected before the display is first asked: one connection for the whole run, so the server
     // never sees its last client leave and resets under a later request.
     if (!platform::connectToDisplay()) {
-        std::fprintf(stderr, "Quillomb.scr: cannot open the X display (DISPLAY=%s)\n", platform::displayName().c_str());
+        std::fprintf(stderr, "%s: cannot open the X display (DISPLAY=%s)\n", state.moduleFileName,
+                     platform::displayName().c_str());
         return noDisplayExitCode;
     }
     state.fullscreen = state.runMode == RunMode::Saver && !state.hosted;

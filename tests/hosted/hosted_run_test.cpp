@@ -138,6 +138,14 @@ TEST_F(HostedRunTest, WithoutAHostWindowItOpensAnOrdinaryWindowAndRegistryErrors
     EXPECT_EQ(run->standardError(), "quillomb: Error accessing to registry. Please reinstall application\n");
 }
 
+TEST_F(HostedRunTest, WithoutAnXServerItSaysSoUnderItsOwnName) {
+    std::string error;
+    const testsupport::ChildEnvironment noServer{{{"XDG_CONFIG_HOME", config_.path()}, {"DISPLAY", ":1299"}},
+                                                 {"XSCREENSAVER_WINDOW"}};
+    EXPECT_EQ(testsupport::runProgram({QUILLOMB_HOSTED_PATH, "-no-sound"}, noServer, endTimeout, &error), 1);
+    EXPECT_EQ(error, "quillomb: cannot open the X display (DISPLAY=:1299)\n");
+}
+
 TEST_F(HostedRunTest, HelpAndUsageErrors) {
     std::string error;
     EXPECT_EQ(testsupport::runProgram({QUILLOMB_HOSTED_PATH, "--help"}, {}, endTimeout, &error), 0);
