@@ -9,10 +9,10 @@ as_root() {
     if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
 }
 
-install_missing_packages() {
-    local wanted missing=()
-    wanted=$(sed 's/#.*//' "$QUILLOMB_ROOT/scripts/packages.txt")
-    for package in $wanted; do
+# install_packages PACKAGE...: installs those of the Debian packages named that are missing.
+install_packages() {
+    local missing=()
+    for package in "$@"; do
         dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'ok installed' || missing+=("$package")
     done
     if [ ${#missing[@]} -gt 0 ]; then
@@ -20,6 +20,11 @@ install_missing_packages() {
         as_root apt-get update -q
         as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${missing[@]}"
     fi
+}
+
+install_missing_packages() {
+    # shellcheck disable=SC2046  # one word a package
+    install_packages $(sed 's/#.*//' "$QUILLOMB_ROOT/scripts/packages.txt")
 }
 
 # build_tree TYPE DIR: configure and build the project in DIR with CMake build type TYPE.

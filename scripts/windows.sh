@@ -8,18 +8,6 @@ WINDOWS_PACKAGES="g++-mingw-w64-x86-64 wine64 wine nsis fonts-liberation libgl1-
 WINDOWS_BUILD="$QUILLOMB_ROOT/build/windows"
 HOST_BUILD="$QUILLOMB_ROOT/build/release"
 
-install_windows_packages() {
-    local missing=()
-    for package in $WINDOWS_PACKAGES; do
-        dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'ok installed' || missing+=("$package")
-    done
-    if [ ${#missing[@]} -gt 0 ]; then
-        echo "Installing: ${missing[*]}"
-        as_root apt-get update -q
-        as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${missing[@]}"
-    fi
-}
-
 launcher_options() {
     if command -v ccache >/dev/null; then
         echo "-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache"
@@ -27,7 +15,8 @@ launcher_options() {
 }
 
 install_missing_packages
-install_windows_packages
+# shellcheck disable=SC2086  # one word a package
+install_packages $WINDOWS_PACKAGES
 if [ ! -f "$HOST_BUILD/CMakeCache.txt" ]; then
     # shellcheck disable=SC2046
     cmake -S "$QUILLOMB_ROOT" -B "$HOST_BUILD" -DCMAKE_BUILD_TYPE=RelWithDebInfo $(launcher_options)
