@@ -262,7 +262,7 @@ TEST_F(SaverRunTest, DirectRunsDrawOnTheRootWindowAndClearItAtTheEnd) {
         saveScreenshot("", std::string("saver_direct") + (mode[1] == 'p' ? "_preview" : ""));
         EXPECT_TRUE(saver->running());
         saver->signal(SIGTERM);
-        EXPECT_EQ(saver->wait(endTimeout), 0);
+        EXPECT_EQ(saver->wait(endTimeout), 0) << saver->standardError();
         EXPECT_TRUE(waitFor([&] { return screenFingerprint() == before; }, endTimeout)) << "the last frame stays";
     }
 }
