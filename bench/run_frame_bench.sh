@@ -25,19 +25,8 @@ done
 for model in 0 1; do
     write_settings "$config" "$build" "$model"
     for run in 1 2 3; do
-        /usr/bin/python3 - "$build/saver/Quillomb.scr" "$build/bench/libfirst_swap_probe.so" "$config" "$model" <<'PY'
-import os, signal, subprocess, sys, time
-program, probe, config, model = sys.argv[1:5]
-env = dict(os.environ, LD_PRELOAD=probe, XDG_CONFIG_HOME=config, SDL_AUDIODRIVER="dummy",
-           QUILLOMB_PROBE_START=str(time.monotonic_ns()))
-child = subprocess.Popen([program, "/s"], env=env, stderr=subprocess.PIPE, text=True)
-for line in child.stderr:
-    if line.startswith("first frame swapped"):
-        print("model", model + ":", line.strip())
-        break
-child.send_signal(signal.SIGTERM)
-child.wait(timeout=10)
-PY
+        "$(dirname "$0")/first_swap.py" "$build/saver/Quillomb.scr" "$build/bench/libfirst_swap_probe.so" \
+            "$config" "model $model"
     done
 done
 

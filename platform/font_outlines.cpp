@@ -12,6 +12,8 @@
 #include <array>
 #include <cmath>
 #include <deque>
+#include <future>
+#include <optional>
 #include <string>
 
 namespace platform {
@@ -322,10 +324,57 @@ GlyphSolid OutlineFace::glyphSolid(uint32_t code, float chordalDeviation, float 
     return solid;
 }
 
+namespace {
+
+// The solids of one request, or none when no face matched.
+struct GlyphBatch {
+    bool faceFound = false;
+    std::vector<GlyphSolid> solids;
+};
+
+GlyphBatch cutGlyphs(const std::string& family, const OutlineGlyphRequest& request) {
+    GlyphBatch batch;
+    OutlineFace face(family.c_str(), request.bold);
+    batch.faceFound = face.isOpen();
+    if (!batch.faceFound) return batch;
+    for (uint32_t i = 0; i < request.count; ++i) {
+        batch.solids.push_back(face.glyphSolid(request.firstCode + i, request.chordalDeviation, request.extrusion));
+    }
+    return batch;
+}
+
+// The one batch being cut ahead of its build.
+struct PreparedBatch {
+    std::string family;
+    OutlineGlyphRequest request{};
+    std::future<GlyphBatch> batch;
+};
+PreparedBatch prepared;
+
+bool sameGlyphs(const OutlineGlyphRequest& a, const std::string& family, const OutlineGlyphRequest& b) {
+    return family == a.family && a.bold == b.bold && a.firstCode == b.firstCode && a.count == b.count &&
+           a.chordalDeviation == b.chordalDeviation && a.extrusion == b.extrusion;
+}
+
+std::optional<GlyphBatch> takePrepared(const OutlineGlyphRequest& request) {
+    if (!prepared.batch.valid() || !sameGlyphs(request, prepared.family, prepared.request)) return std::nullopt;
+    return prepared.batch.get();
+}
+
+}  // namespace
+
+void prepareOutlineGlyphs(const OutlineGlyphRequest& request) {
+    if (prepared.batch.valid()) prepared.batch.wait();
+    prepared.family = request.family;
+    prepared.request = request;
+    prepared.batch = std::async(std::launch::async, cutGlyphs, prepared.family, request);
+}
+
 bool buildOutlineGlyphs(const OutlineGlyphRequest& request, GlyphMetrics* metrics) {
     std::fill(metrics, metrics + request.count, GlyphMetrics{});
-    OutlineFace face(request.family, request.bold);
-    if (!face.isOpen()) {
+    std::optional<GlyphBatch> batch = takePrepared(request);
+    if (!batch) batch = cutGlyphs(request.family, request);
+    if (!batch->faceFound) {
         return false;
     }
     // The arrays are client state, not list state: switch them on only while compiling.
@@ -333,10 +382,8 @@ bool buildOutlineGlyphs(const OutlineGlyphRequest& request, GlyphMetrics* metric
     glEnableClientState(GL_VERTEX_ARRAY);
     glEnableClientState(GL_NORMAL_ARRAY);
     for (uint32_t i = 0; i < request.count; ++i) {
-        GlyphSolid solid = face.glyphSolid(request.firstCode + i, request.chordalDeviation,
-                                           request.extrusion);
-        metrics[i] = solid.metrics;
-        compileGlyph(solid, request.listBase + i);
+        metrics[i] = batch->solids[i].metrics;
+        compileGlyph(batch->solids[i], request.listBase + i);
     }
     glPopClientAttrib();
     return true;

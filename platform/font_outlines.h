@@ -66,4 +66,10 @@ struct OutlineGlyphRequest {
 // False when no face matches; every list is then left empty and every metric 0.
 bool buildOutlineGlyphs(const OutlineGlyphRequest& request, GlyphMetrics* metrics);
 
+// Starts finding the face and cutting the solids of a later buildOutlineGlyphs with the same
+// request (its listBase aside) on a worker thread, so that the font look-up overlaps what the
+// caller does meanwhile, such as creating the GL context. No GL context is needed. Where the
+// glyphs come from the system's own outline builder, nothing is prepared.
+void prepareOutlineGlyphs(const OutlineGlyphRequest& request);
+
 }  // namespace platform

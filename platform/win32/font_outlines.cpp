@@ -40,4 +40,7 @@ bool buildOutlineGlyphs(const OutlineGlyphRequest& request, GlyphMetrics* metric
     return built;
 }
 
+// wglUseFontOutlines needs the context's device context: nothing can be done ahead of it.
+void prepareOutlineGlyphs(const OutlineGlyphRequest&) {}
+
 }  // namespace platform

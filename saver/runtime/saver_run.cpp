@@ -65,6 +65,7 @@ int runWatch(RuntimeState& state, FrameFunction frame) {
     }
     state.fullscreen = state.runMode == RunMode::Saver && !state.hosted;
     const DisplayMode mode = displayModeFor(state.settingsRecord.resolution);
+    OutlineFont::prepareFont();
     if (!openGlWindow(windowTitle, mode.width, mode.height, mode.colourBits)) return failedStartExitCode;
     prepareRun(state);
     int exitCode = runMainLoop(state, frame);

@@ -12,6 +12,7 @@ namespace {
 constexpr float extrusionEm = 0.05f;
 // Codes 0 to 254 get glyphs; the last list stays empty.
 constexpr uint32_t glyphCodeCount = OutlineFont::codeCount - 1;
+constexpr uint32_t digitCount = 10;
 
 }  // namespace
 
@@ -21,17 +22,21 @@ OutlineFont::~OutlineFont() {
     }
 }
 
+platform::OutlineGlyphRequest OutlineFont::glyphRequest(uint32_t first, uint32_t count, uint32_t listBase) {
+    return {"Times", true, first, count, listBase + first, 0.0f, extrusionEm};
+}
+
+void OutlineFont::prepareFont() { platform::prepareOutlineGlyphs(glyphRequest('0', digitCount, 0)); }
+
 void OutlineFont::buildFont() {
     listBase = glGenLists(codeCount);
-    constexpr uint32_t digitCount = 10;
     buildGlyphs('0', digitCount);
 }
 
 void OutlineFont::buildGlyphs(uint32_t first, uint32_t count) {
     if (listBase == 0 || first >= glyphCodeCount) return;
     count = std::min(count, glyphCodeCount - first);
-    platform::OutlineGlyphRequest request{"Times", true, first, count, listBase + first, 0.0f, extrusionEm};
-    platform::buildOutlineGlyphs(request, glyphMetrics + first);
+    platform::buildOutlineGlyphs(glyphRequest(first, count, listBase), glyphMetrics + first);
     for (uint32_t code = first; code < first + count; ++code) built_.set(code);
 }
 

@@ -22,6 +22,9 @@ public:
     // text uses it: tessellating all of them would cost a large part of the start-up and keep
     // megabytes of lists that no run draws.
     void buildFont();
+    // Starts cutting the digits' solids on a worker thread, ahead of buildFont, so that the font
+    // look-up overlaps the creation of the GL window.
+    static void prepareFont();
     // Replaces the stored text; at most textSize - 1 characters are kept.
     void setText(const char* newText);
     // Draws the stored text centred, with sphere-mapped texturing switched on.
@@ -35,6 +38,7 @@ public:
     char text[textSize] = {};
 
 private:
+    static platform::OutlineGlyphRequest glyphRequest(uint32_t first, uint32_t count, uint32_t listBase);
     // Builds the glyphs of codes first to first + count - 1 that are not built yet.
     void buildGlyphs(uint32_t first, uint32_t count);
     // Builds the glyphs of the text's characters that are not built yet.

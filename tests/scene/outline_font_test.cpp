@@ -124,6 +124,27 @@ TEST_F(OutlineFontTest, ZeroDrawsARingWithAHole) {
     EXPECT_EQ(at(zero.originX + zero.cellIncX + 0.1, centreY), 0);
 }
 
+// Glyphs cut ahead on the worker thread are the ones a build without it makes, and a build
+// that asks for other glyphs than were prepared gets its own.
+TEST(OutlineGlyphsPrepared, PreparedGlyphsGoOnlyToTheBuildThatAsksForThem) {
+    testsupport::OffscreenGlContext context(16, 16);
+    constexpr uint32_t digits = 10;
+    const GLuint lists = glGenLists(2 * digits + 2);
+    auto request = [&](uint32_t first, uint32_t count, uint32_t list) {
+        return platform::OutlineGlyphRequest{"Times", true, first, count, lists + list, 0.0f, 0.05f};
+    };
+    platform::GlyphMetrics plainDigits[digits], preparedDigits[digits], plainLetter{}, letter{};
+    ASSERT_TRUE(platform::buildOutlineGlyphs(request('0', digits, 0), plainDigits));
+    ASSERT_TRUE(platform::buildOutlineGlyphs(request('A', 1, digits), &plainLetter));
+
+    platform::prepareOutlineGlyphs(request('0', digits, 0));
+    ASSERT_TRUE(platform::buildOutlineGlyphs(request('A', 1, digits + 1), &letter));
+    ASSERT_TRUE(platform::buildOutlineGlyphs(request('0', digits, digits + 2), preparedDigits));
+    EXPECT_EQ(0, std::memcmp(&plainLetter, &letter, sizeof letter));
+    EXPECT_EQ(0, std::memcmp(plainDigits, preparedDigits, sizeof preparedDigits));
+    glDeleteLists(lists, 2 * digits + 2);
+}
+
 TEST(OutlineFontLifetime, DestructionDeletesTheLists) {
     testsupport::OffscreenGlContext context(16, 16);
     GLuint base = 0;
