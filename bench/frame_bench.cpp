@@ -138,29 +138,8 @@ void bareFrame(const Model& model, const std::vector<std::vector<Corner>>& group
         glLoadMatrixf(draw.modelview);
         GLboolean texturing = glIsEnabled(GL_TEXTURE_2D);
         const ModelGroup& group = model.groups[draw.group];
-        const ModelMaterial* m = group.materialIndex >= 0 ? &model.materials[group.materialIndex] : nullptr;
-        if (m) {
-            glMaterialfv(GL_FRONT, GL_AMBIENT, m->ambient);
-            glMaterialfv(GL_FRONT, GL_DIFFUSE, m->diffuse);
-            glMaterialfv(GL_FRONT, GL_SPECULAR, m->specular);
-            glMaterialfv(GL_FRONT, GL_EMISSION, m->emissive);
-            glMaterialf(GL_FRONT, GL_SHININESS, m->shininess);
-        }
-        if (m && m->texture != 0) {
-            glBindTexture(GL_TEXTURE_2D, m->texture);
-            glEnable(GL_TEXTURE_2D);
-        } else {
-            glDisable(GL_TEXTURE_2D);
-        }
-        if (draw.sphereMap) {
-            glEnable(GL_TEXTURE_GEN_S);
-            glEnable(GL_TEXTURE_GEN_T);
-            glTexGeni(GL_S, GL_TEXTURE_GEN_MODE, GL_SPHERE_MAP);
-            glTexGeni(GL_T, GL_TEXTURE_GEN_MODE, GL_SPHERE_MAP);
-        } else {
-            glDisable(GL_TEXTURE_GEN_S);
-            glDisable(GL_TEXTURE_GEN_T);
-        }
+        applyMaterial(model, group);
+        applySphereMap(draw.sphereMap);
         glBegin(static_cast<GLenum>(draw.drawMode));
         for (const Corner& c : groups[draw.group]) {
             glNormal3fv(c.normal);

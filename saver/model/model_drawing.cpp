@@ -2,8 +2,6 @@
 
 #include <GL/gl.h>
 
-namespace {
-
 void applyMaterial(const Model& model, const ModelGroup& group) {
     if (group.materialIndex < 0) {
         glDisable(GL_TEXTURE_2D);
@@ -34,6 +32,8 @@ void applySphereMap(int32_t sphereMap) {
         glDisable(GL_TEXTURE_GEN_T);
     }
 }
+
+namespace {
 
 // Every corner of every triangle, in stored order. The reader guarantees that each triangle
 // and vertex index is within its array.

@@ -77,9 +77,8 @@ class SaverRun(unittest.TestCase):
         with WineSession() as session:
             session.installed_settings(resolution=REFUSED_MODE_RESOLUTION)
             saver = self.start_saver(session, "/s")
-            question = session.wait_for_window("^ERROR$")
+            question = session.answer("^ERROR$", "n")
             self.assertIsNotNone(question, "no question about the refused mode")
-            session.key("n", window=question)
             closing = wait_until(lambda: [w for w in session.windows_named("^ERROR$") if w != question], 20)
             self.assertTrue(closing, "no closing message after No")
             session.key("Return", window=closing[0])
@@ -89,9 +88,8 @@ class SaverRun(unittest.TestCase):
     def test_without_the_key_the_registry_message_shows_and_the_run_goes_on(self):
         with WineSession() as session:
             saver = self.start_saver(session, "/s")
-            message = session.wait_for_window("^ERROR$")
+            message = session.answer("^ERROR$", "Return")
             self.assertIsNotNone(message, "no registry message")
-            session.key("Return", window=message)
             self.wait_for_watch(session)
             session.key("space")
             self.assert_ends(saver)

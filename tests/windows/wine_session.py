@@ -162,6 +162,14 @@ class WineSession:
         found = wait_until(lambda: self.windows_named(pattern), timeout)
         return found[0] if found else None
 
+    def answer(self, pattern, key, timeout=20):
+        """Presses key in the first window named pattern once it shows; that window, or None
+        when none came."""
+        window = self.wait_for_window(pattern, timeout)
+        if window is not None:
+            self.key(key, window=window)
+        return window
+
     def key(self, *keys, window=None):
         if window:
             self.xdotool("windowfocus", "--sync", window)
