@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Time from the start to the first swapped frame of Quillomb.scr /s on a private Xvfb of
-# 1024 x 768, ten starts each: with everything in the page cache, then with the fonts and
+# 1024 x 768, ten starts each: with everything in the page cache; with the fonts and
 # fontconfig's caches dropped from it before every start (the first start after installing,
-# when font packages and their caches were just written or never read since boot).
+# when font packages and their caches were just written or never read since boot); and with an
+# empty GL shader cache (a user whose GL driver has never compiled this scene's shaders).
 # Usage: bench/run_cold_start_bench.sh [BUILD_DIR] [STARTS]
 set -euo pipefail
 source "$(dirname "$0")/bench_settings.sh"
@@ -15,6 +16,7 @@ xvfb_pid=$!
 read -r display <&3
 export DISPLAY=":$display"
 config="$(mktemp -d)"
+shader_cache="$config/shader-cache"
 trap 'kill "$xvfb_pid" 2>/dev/null; rm -rf "$config"' EXIT
 
 # Drops these files' clean pages from the page cache (no root needed for files one can read).
@@ -45,5 +47,9 @@ for model in 0 1; do
     for run in $(seq "$starts"); do
         drop_font_pages
         start_once "model $model, fonts not in the page cache, start $run"
+    done
+    for run in $(seq "$starts"); do
+        rm -rf "$shader_cache"
+        MESA_SHADER_CACHE_DIR="$shader_cache" start_once "model $model, empty shader cache, start $run"
     done
 done
