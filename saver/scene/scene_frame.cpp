@@ -15,10 +15,13 @@ struct Camera {
     double up[3];
 };
 
-// Model 0 is looked down on at 45 degrees (its dial faces +Y); model 1 from the front and a
-// little below (its dial faces +Z).
+// Model 0 is looked down on at 45 degrees (its dial faces +Y), from far enough back that its
+// case and lugs stay on the screen, with a little to spare, when the pulse and the drift bring
+// it largest and nearest under any motion; on a 4:3, 16:9 or portrait screen alike, as the view
+// keeps 45 degrees across the narrower side. Model 1 is looked at from the front and a little
+// below (its dial faces +Z).
 constexpr Camera cameras[] = {
-    {{0, 10, 10}, {0, 0, 0}, {0, 1, 0}},
+    {{0, 14.1, 14.1}, {0, 0, 0}, {0, 1, 0}},
     {{0, -10, 30}, {0, 0, 0}, {0, 1, 0}},
 };
 constexpr int32_t watchTypeCount = 2;

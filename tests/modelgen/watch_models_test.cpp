@@ -280,7 +280,7 @@ TEST(WatchModels, EveryGroupShowsItsFrontToTheCamera)
         const ExpectedModel* model;
         Vec camera;
     };
-    for (const Case& c : {Case{&kVarnholt, {0, 10, 10}}, Case{&kQuessant, {0, -10, 30}}}) {
+    for (const Case& c : {Case{&kVarnholt, {0, 14.1, 14.1}}, Case{&kQuessant, {0, -10, 30}}}) {
         SCOPED_TRACE(c.model->file);
         FileModel m = load(*c.model);
         for (const FileGroup& g : m.groups) {

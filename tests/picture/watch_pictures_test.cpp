@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -85,6 +87,71 @@ TEST(WatchPictures, MatchTheReferences) {
         const Difference d = compare(drawn, expected);
         EXPECT_LE(d.mean, maxMeanDifference) << "picture kept in " << path;
         EXPECT_LE(d.farOffShare, maxFarOffShare) << "picture kept in " << path;
+    }
+}
+
+// Varnholt at its largest and nearest: the pulse at its peak with the drift towards the viewer,
+// at the turn of the motion that reaches furthest (for the spin: the crown and a lug towards the
+// viewer). Every phase moves on by 0.01 x speed a frame and the spin by 50 degrees for each unit
+// of phase, so a few frames at a high speed reach such a moment; spin and pulse keep their ratio
+// at every speed. Nothing of the watch may reach the picture's edge, and the watch still fills
+// most of the screen's narrower side.
+struct LargestWatch {
+    const char* screen;
+    std::vector<std::string> options;
+};
+
+const LargestWatch largestWatches[] = {
+    {"16:9, spin", {"--size", "480x270", "--motion", "1", "--frame", "12", "--speed", "955.425"}},
+    {"16:9, no motion", {"--size", "480x270", "--motion", "0", "--frame", "1", "--speed", "157.08"}},
+    {"4:3, spin", {"--size", "400x300", "--motion", "1", "--frame", "12", "--speed", "955.425"}},
+    {"4:3, tumble", {"--size", "400x300", "--motion", "2", "--frame", "1", "--speed", "170.2"}},
+    {"portrait, spin", {"--size", "270x480", "--motion", "1", "--frame", "3", "--speed", "891"}},
+    {"portrait, tumble", {"--size", "270x480", "--motion", "2", "--frame", "1", "--speed", "136.1"}},
+};
+constexpr double minNarrowerSideShare = 0.55;
+
+// The smallest rectangle holding every pixel that is not the black background.
+struct Box {
+    int left = INT_MAX, top = INT_MAX, right = -1, bottom = -1;
+    bool empty() const { return right < 0; }
+};
+
+Box watchBox(const Picture& picture) {
+    Box box;
+    for (int y = 0; y < picture.height; ++y) {
+        for (int x = 0; x < picture.width; ++x) {
+            const uint8_t* pixel = &picture.rgba[4 * (size_t(y) * size_t(picture.width) + size_t(x))];
+            if (pixel[0] == 0 && pixel[1] == 0 && pixel[2] == 0) continue;
+            box.left = std::min(box.left, x);
+            box.right = std::max(box.right, x);
+            box.top = std::min(box.top, y);
+            box.bottom = std::max(box.bottom, y);
+        }
+    }
+    return box;
+}
+
+TEST(WatchPictures, VarnholtStaysOnTheScreenAtItsLargest) {
+    testsupport::TempDir dir;
+    for (const LargestWatch& c : largestWatches) {
+        SCOPED_TRACE(c.screen);
+        const std::string path = dir.path() + "/largest.png";
+        std::vector<std::string> options{"--model", "0"};
+        options.insert(options.end(), c.options.begin(), c.options.end());
+        ASSERT_EQ(takePicture(options, path), 0);
+        const Picture picture = readPng(path);
+        const Box box = watchBox(picture);
+        ASSERT_FALSE(box.empty());
+        std::printf("%s: watch in x %d..%d of %d, y %d..%d of %d\n", c.screen, box.left, box.right, picture.width,
+                    box.top, box.bottom, picture.height);
+        EXPECT_GT(box.left, 0);
+        EXPECT_GT(box.top, 0);
+        EXPECT_LT(box.right, picture.width - 1);
+        EXPECT_LT(box.bottom, picture.height - 1);
+        const bool landscape = picture.width >= picture.height;
+        const int across = landscape ? box.bottom - box.top + 1 : box.right - box.left + 1;
+        EXPECT_GE(across, minNarrowerSideShare * std::min(picture.width, picture.height));
     }
 }
 

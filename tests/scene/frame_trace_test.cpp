@@ -118,7 +118,7 @@ const std::string drawCalls =
 void expectModel0CameraAndLights(const TracedRun* run) {
     ASSERT_GE(run->frames.size(), 2u);
     const Frame& first = run->frames[0];
-    expectNear(cameraShift(first), {0, -10, -10}, "camera at (0, 10, 10)");
+    expectNear(cameraShift(first), {0, -14.1, -14.1}, "camera at (0, 14.1, 14.1)");
     expectNear(lightPosition(first, "GL_LIGHT0"), {1, 5.1, 0, 0}, "light 0");
     expectNear(lightPosition(first, "GL_LIGHT1"), {0, 5.1, 0, 0}, "light 1, straight above");
     double s = std::sin(0.01);
