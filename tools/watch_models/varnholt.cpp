@@ -232,8 +232,11 @@ Mesh floors(const GlyphOutlines&)
         lathe(floor, {{kSubDialRadius, kSubDialFloorZ}, {0.3, kSubDialFloorZ}, {0, kSubDialFloorZ}}, {32});
         mesh.append(floor, Affine::translation({c.x, c.y, 0}));
     }
+    // The date's plate ends under the frame's outer edge: a plate edge of its own beside the
+    // frame would show as a second, dark outline that breaks into dashes on a tilted watch.
     double turn = degrees(kDateTurn);
-    extrude(mesh, {rectangleContour(dateCentre(), kDateHalfWidth + 0.1, kDateHalfHeight + 0.1, turn)},
+    extrude(mesh,
+            {rectangleContour(dateCentre(), kDateHalfWidth + kDateFrameWidth, kDateHalfHeight + kDateFrameWidth, turn)},
             {.bottom = kDatePlateZ - 0.03, .top = kDatePlateZ, .bottomCap = false});
     return mesh;
 }
