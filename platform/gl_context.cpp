@@ -5,7 +5,6 @@
 
 #include <GL/glx.h>
 #include <string>
-#include <vector>
 
 namespace platform {
 
@@ -149,18 +148,9 @@ XVisualInfo* chooseGlVisual(const PixelFormatRequest& request) {
     const bool highColour = request.colourBits > sixteenBitColour;
     // Sizes are minimums: a 16-bit request on a 24-bit server gets the 8/8/8 visual.
     const int red = highColour ? 8 : 5, green = highColour ? 8 : 6, blue = highColour ? 8 : 5;
-    std::vector<int> attributes{GLX_RGBA,      GLX_RED_SIZE, red,  GLX_GREEN_SIZE, green,
-                                GLX_BLUE_SIZE, blue,         GLX_DEPTH_SIZE, request.depthBits};
-    if (request.doubleBuffer) attributes.push_back(GLX_DOUBLEBUFFER);
-    // Four samples a pixel where the GL offers them (multisampling is on by default in such a
-    // visual): thin marks and the edges of a tilted watch stay whole lines instead of dashes.
-    constexpr int samples = 4;
-    const size_t withoutSamples = attributes.size();
-    attributes.insert(attributes.end(), {GLX_SAMPLE_BUFFERS, 1, GLX_SAMPLES, samples, int(None)});
-    const int screen = DefaultScreen(connection);
-    if (XVisualInfo* chosen = glXChooseVisual(connection, screen, attributes.data())) return chosen;
-    attributes[withoutSamples] = int(None);
-    return glXChooseVisual(connection, screen, attributes.data());
+    int attributes[] = {GLX_RGBA, GLX_RED_SIZE, red, GLX_GREEN_SIZE, green, GLX_BLUE_SIZE, blue,
+                        GLX_DEPTH_SIZE, request.depthBits, request.doubleBuffer ? GLX_DOUBLEBUFFER : int(None), int(None)};
+    return glXChooseVisual(connection, DefaultScreen(connection), attributes);
 }
 
 }  // namespace x11
