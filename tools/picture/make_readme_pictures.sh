@@ -26,8 +26,9 @@ still() {
     "$picture" --data "$data" --size 960x540 --out "$work/$name.png" "$@"
     convert "$work/$name.png" -strip -colors 256 "PNG8:$out/$name.png"
 }
-still varnholt --model 0 --time 10:08:37 --frame 120 --motion 3
-still quessant --model 1 --time 10:08:37 --frame 120 --motion 3
+# Frame 31: the size pulse at its largest, so the stills show the watch as large as it comes.
+still varnholt --model 0 --time 10:08:37 --frame 31 --motion 3
+still quessant --model 1 --time 10:08:37 --frame 31 --motion 3
 
 # About two seconds of Varnholt rocking, every fifth frame of a 60 Hz display.
 mkdir "$work/frames"
