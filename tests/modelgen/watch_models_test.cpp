@@ -410,6 +410,144 @@ TEST(WatchModels, DateDigitsHaveRoomInTheDial)
     }
 }
 
+// A wheel's toothed rim as the renderer turns it: the outline of its side walls at the height
+// where the teeth reach furthest, in the plane the wheel turns in.
+struct WheelOutline {
+    std::vector<std::array<double, 2>> points;  // (angle, radius), sorted by angle
+    double tip = 0;
+    int teeth = 0;
+
+    // The rim's radius at an angle, between the outline's points.
+    double radiusAt(double angle) const
+    {
+        auto after = std::lower_bound(points.begin(), points.end(), std::array<double, 2>{angle, -1.0});
+        const auto& b = after == points.end() ? points.front() : *after;
+        const auto& a = after == points.begin() ? points.back() : *(after - 1);
+        double span = std::remainder(b[0] - a[0], 2 * M_PI);
+        double t = span > 0 ? std::remainder(angle - a[0], 2 * M_PI) / span : 0;
+        return a[1] + t * (b[1] - a[1]);
+    }
+};
+
+// Plane coordinates (u, v) in which a turn about the axis by a positive angle runs from u to v.
+std::array<double, 2> inPlane(const Vec& p, int axis)
+{
+    return axis == 2 ? std::array<double, 2>{p.x, p.y} : std::array<double, 2>{p.z, p.x};
+}
+double alongAxis(const Vec& p, int axis) { return axis == 2 ? p.z : p.y; }
+
+WheelOutline wheelOutline(const FileModel& m, const std::string& group, int axis, double outlineFrom)
+{
+    std::vector<Vec> walls;
+    for (const FileGroup& g : m.groups) {
+        if (g.name != group) {
+            continue;
+        }
+        for (std::uint16_t index : g.triangles) {
+            const FileTriangle& t = m.triangles[index];
+            bool upright = true;
+            for (const Vec& n : t.normals) {
+                upright = upright && std::fabs(alongAxis(n, axis)) < 0.1;
+            }
+            for (int c = 0; c < 3 && upright; ++c) {
+                walls.push_back(m.vertices[t.vertices[c]]);
+            }
+        }
+    }
+    WheelOutline w;
+    double height = 0;
+    for (const Vec& p : walls) {
+        auto uv = inPlane(p, axis);
+        double r = std::hypot(uv[0], uv[1]);
+        if (r > w.tip + 1e-5 || (r > w.tip - 1e-5 && alongAxis(p, axis) > height)) {
+            w.tip = std::max(w.tip, r);
+            height = alongAxis(p, axis);
+        }
+    }
+    std::vector<double> tipAngles;
+    for (const Vec& p : walls) {
+        auto uv = inPlane(p, axis);
+        double r = std::hypot(uv[0], uv[1]), angle = std::atan2(uv[1], uv[0]);
+        if (std::fabs(alongAxis(p, axis) - height) < 1e-4 && r > outlineFrom) {
+            w.points.push_back({angle, r});
+            if (r > w.tip - 1e-4) {
+                tipAngles.push_back(angle);
+            }
+        }
+    }
+    std::sort(w.points.begin(), w.points.end());
+    std::sort(tipAngles.begin(), tipAngles.end());
+    w.teeth = static_cast<int>(std::unique(tipAngles.begin(), tipAngles.end(),
+                                           [](double a, double b) { return b - a < 1e-4; }) -
+                               tipAngles.begin());
+    return w;
+}
+
+// A wheel as the renderer draws it: pivot in the plane, scale across the axis, and degrees a
+// frame about the axis (positive: from u toward v).
+struct PlacedWheel {
+    const char* group;
+    std::array<double, 2> pivot;
+    double scale;
+    double rate;
+    double outlineFrom;  // radius (in the model) inside which the rim's outline is not sought
+};
+
+// The points of one wheel's rim that reach into the other's must fall in its tooth spaces.
+double deepestOverlap(const WheelOutline& a, const PlacedWheel& pa, const WheelOutline& b, const PlacedWheel& pb,
+                      double frame)
+{
+    double turnA = pa.rate * frame * M_PI / 180, turnB = pb.rate * frame * M_PI / 180;
+    double deepest = 0;
+    for (const auto& point : b.points) {
+        double angle = point[0] + turnB;
+        double u = pb.pivot[0] + pb.scale * point[1] * std::cos(angle) - pa.pivot[0];
+        double v = pb.pivot[1] + pb.scale * point[1] * std::sin(angle) - pa.pivot[1];
+        double r = std::hypot(u, v) / pa.scale;
+        if (r < a.tip) {
+            deepest = std::max(deepest, pa.scale * (a.radiusAt(std::remainder(std::atan2(v, u) - turnA, 2 * M_PI)) - r));
+        }
+    }
+    return deepest;
+}
+
+TEST(WatchModels, MeshingWheelsEngageWithoutCrossingTeeth)
+{
+    // Neighbouring wheels that the renderer turns in opposite senses at a ratio of tooth counts:
+    // their rims must reach into each other (pitch circles touching), their tooth counts go
+    // inversely as their rates with teeth of one size, and as the frame counter turns them no
+    // tooth of one enters a tooth of the other.
+    struct Pair {
+        const ExpectedModel* model;
+        int axis;  // 1: y (model 0), 2: z (model 1)
+        PlacedWheel first, second;
+    };
+    const Pair pairs[] = {
+        {&kQuessant, 2, {"gear3", {2.2, -1}, 0.8, 1, 0.5}, {"gear3", {2.3, -2}, 0.8, -1, 0.5}},
+    };
+    for (const Pair& pair : pairs) {
+        SCOPED_TRACE(std::string(pair.first.group) + " and " + pair.second.group);
+        FileModel m = load(*pair.model);
+        WheelOutline a = wheelOutline(m, pair.first.group, pair.axis, pair.first.outlineFrom);
+        WheelOutline b = wheelOutline(m, pair.second.group, pair.axis, pair.second.outlineFrom);
+        ASSERT_GT(a.teeth, 0);
+        ASSERT_GT(b.teeth, 0);
+        EXPECT_NEAR(a.teeth * std::fabs(pair.first.rate), b.teeth * std::fabs(pair.second.rate), 1e-6);
+        EXPECT_LT(pair.first.rate * pair.second.rate, 0) << "wheels in mesh turn in opposite senses";
+        double toothA = pair.first.scale * a.tip / a.teeth, toothB = pair.second.scale * b.tip / b.teeth;
+        EXPECT_NEAR(toothA, toothB, 0.02 * toothA) << "teeth of one size";
+        double distance = std::hypot(pair.first.pivot[0] - pair.second.pivot[0], pair.first.pivot[1] - pair.second.pivot[1]);
+        double reach = pair.first.scale * a.tip + pair.second.scale * b.tip - distance;
+        EXPECT_GT(reach, 0.15 * distance * M_PI / (a.teeth + b.teeth)) << "rims reach into each other";
+        double deepest = 0;
+        for (double frame = 0; frame < 2160; frame += 0.25) {
+            deepest = std::max({deepest, deepestOverlap(a, pair.first, b, pair.second, frame),
+                                deepestOverlap(b, pair.second, a, pair.first, frame)});
+        }
+        EXPECT_LT(deepest, 0.003) << "teeth cross";
+    }
+}
+
 TEST(WatchModels, GeneratorMakesTheSameBytesEveryTime)
 {
     testsupport::TempDir first, second;

@@ -17,8 +17,8 @@ Contour toothedOutline(const GearSpec& spec)
     double pitch = 2 * kPi / spec.teeth;
     double depth = spec.tipRadius - spec.rootRadius;
     for (int k = 0; k < spec.teeth; ++k) {
-        // Tooth 0 stands at 12 o'clock (+y).
-        double centre = kPi / 2 - k * pitch;
+        // Tooth 0 stands at 12 o'clock (+y), turned on by the phase.
+        double centre = kPi / 2 + spec.phase - k * pitch;
         auto add = [&](Vec2 p) { outline.push_back(polar(spec.rootRadius + p.y * depth, centre - p.x * pitch)); };
         if (spec.roundedTeeth) {
             for (Vec2 p : kRoundedTooth) {

@@ -15,6 +15,7 @@ struct GearSpec {
     int windowArcSegments = 6;  // per arc of a window between spokes
     double boreRadius = 0;      // 0: no hole at the centre
     int boreSegments = 12;
+    double phase = 0;  // turns tooth 0 this far counter-clockwise from 12 o'clock (radians)
 };
 
 Shape gearShape(const GearSpec& spec);

@@ -45,6 +45,12 @@ constexpr double kPlateRadius = 5.8;
 // Where the renderer turns the wheels, and the date it writes at 3 o'clock.
 constexpr Vec2 kGear1{-2.7, 0.3};
 constexpr Vec2 kGear2{0.1, -2.45};
+// The pair of small train wheels that mesh (0.8 copies of gear3, pivots at (2.2, -1) and (2.3, -2)).
+constexpr Vec2 kTrainPair[] = {{2.2, -1}, {2.3, -2}};
+constexpr double kTrainPairScale = 0.8;
+constexpr double kTrainBoreRadius = 0.38;  // room for the half-size copies stacked inside
+constexpr double kTrainWheelBottom = 0.07;
+constexpr double kTrainWheelTop = 0.1;
 constexpr Vec2 kDateCentre{4.0, 0.05};
 constexpr double kDateHalfWidth = 0.72;
 constexpr double kDateHalfHeight = 0.55;
@@ -289,12 +295,11 @@ Mesh ticks(const GlyphOutlines&)
     return mesh;
 }
 
-Mesh wheel(const GearSpec& spec, double halfThickness, bool bothCaps)
+Mesh wheel(const GearSpec& spec, double bottom, double top, bool bothCaps)
 {
     Mesh mesh;
-    extrude(
-        mesh, gearShape(spec),
-        {.bottom = -halfThickness, .top = halfThickness, .bottomCap = bothCaps, .smoothAngle = degrees(20)});
+    extrude(mesh, gearShape(spec),
+            {.bottom = bottom, .top = top, .bottomCap = bothCaps, .smoothAngle = degrees(20)});
     return mesh;
 }
 
@@ -302,7 +307,7 @@ Mesh gear1(const GlyphOutlines&)
 {
     const GearSpec g{.teeth = 36, .tipRadius = 1.25, .rootRadius = 1.15, .spokes = 5, .rimWidth = 0.14,
                      .hubRadius = 0.25, .spokeWidth = 0.12};
-    Mesh mesh = wheel(g, 0.06, false);
+    Mesh mesh = wheel(g, -0.06, 0.06, false);
     lathe(mesh, {{0.09, kPlateTop}, {0.09, kBridgeBottom}}, {12});
     return mesh;
 }
@@ -311,7 +316,7 @@ Mesh gear2(const GlyphOutlines&)
 {
     const GearSpec g{.teeth = 60, .tipRadius = 1.6, .rootRadius = 1.5, .spokes = 6, .rimWidth = 0.15,
                      .hubRadius = 0.3, .spokeWidth = 0.13};
-    Mesh mesh = wheel(g, 0.06, true);
+    Mesh mesh = wheel(g, -0.06, 0.06, true);
     const GearSpec pinion{.teeth = 12, .tipRadius = 0.32, .rootRadius = 0.25};
     extrude(mesh, gearShape(pinion),
             {.bottom = -0.2, .top = -0.06, .topCap = false, .smoothAngle = degrees(20)});
@@ -322,9 +327,24 @@ Mesh gear3(const GlyphOutlines&)
 {
     // A toothed ring: the renderer stacks smaller copies inside larger ones (the arbor in the
     // centre wheel, a pinion in the wheel at 3 o'clock), so the middle must stay open.
-    const GearSpec g{
-        .teeth = 22, .tipRadius = 0.5, .rootRadius = 0.445, .boreRadius = 0.31, .boreSegments = 22};
-    return wheel(g, 0.05, true);
+    // Two 0.8 copies, at kTrainPair, turn one degree a frame in opposite senses: equal wheels
+    // whose pitch circles touch half way between the pivots, and whose teeth stand so that a
+    // tooth of one meets a space of the other on the line between them.
+    constexpr int kTeeth = 22;
+    Vec2 line = kTrainPair[1] - kTrainPair[0];
+    double pitchRadius = length(line) / 2 / kTrainPairScale;
+    double module = 2 * pitchRadius / kTeeth;
+    double toothPitch = 2 * kPi / kTeeth;
+    const GearSpec g{.teeth = kTeeth,
+                     .tipRadius = pitchRadius + module,
+                     .rootRadius = pitchRadius - 1.25 * module,
+                     .boreRadius = kTrainBoreRadius,
+                     .boreSegments = kTeeth,
+                     .phase = std::atan2(line.y, line.x) - toothPitch / 4};
+    // Above its pivot height: the copies at one height but drawn 1.5 times thicker (the wheel
+    // at 3 o'clock) then clear the wheel beside them, and the arbor copy, stretched along the
+    // axis, stands between the centre wheel and the hands.
+    return wheel(g, kTrainWheelBottom, kTrainWheelTop, true);
 }
 
 // Without reflections a hand shows the part of the gold picture that `uvOrigin` picks.
