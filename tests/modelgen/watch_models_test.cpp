@@ -523,6 +523,7 @@ TEST(WatchModels, MeshingWheelsEngageWithoutCrossingTeeth)
         PlacedWheel first, second;
     };
     const Pair pairs[] = {
+        {&kVarnholt, 1, {"m2", {0.6, -0.5}, 1, 10, 0.76}, {"shestern", {0, 1}, 1, -12, 0.61}},
         {&kQuessant, 2, {"gear3", {2.2, -1}, 0.8, 1, 0.5}, {"gear3", {2.3, -2}, 0.8, -1, 0.5}},
     };
     for (const Pair& pair : pairs) {

@@ -10,6 +10,12 @@ constexpr Vec2 kRoundedTooth[] = {{-0.25, 0.0}, {-0.2, 0.5}, {-0.13, 0.88}, {0.0
                                   {0.13, 0.88}, {0.2, 0.5},  {0.25, 0.0}};
 // Fewer points for small wheels, where the rounding is too small to see.
 constexpr Vec2 kPlainTooth[] = {{-0.25, 0.0}, {-0.17, 0.7}, {0.0, 1.0}, {0.17, 0.7}, {0.25, 0.0}};
+constexpr Vec2 kBluntTooth[] = {{-0.25, 0.0}, {-0.12, 1.0}, {0.12, 1.0}, {0.25, 0.0}};
+
+// Tooth depth about the pitch circle, in modules: out to the tip, and in to the root with room
+// for the other wheel's tip.
+constexpr double kAddendum = 1.0;
+constexpr double kDedendum = 1.25;
 
 Contour toothedOutline(const GearSpec& spec)
 {
@@ -20,14 +26,22 @@ Contour toothedOutline(const GearSpec& spec)
         // Tooth 0 stands at 12 o'clock (+y), turned on by the phase.
         double centre = kPi / 2 + spec.phase - k * pitch;
         auto add = [&](Vec2 p) { outline.push_back(polar(spec.rootRadius + p.y * depth, centre - p.x * pitch)); };
-        if (spec.roundedTeeth) {
+        switch (spec.tooth) {
+        case ToothForm::Rounded:
             for (Vec2 p : kRoundedTooth) {
                 add(p);
             }
-        } else {
+            break;
+        case ToothForm::Plain:
             for (Vec2 p : kPlainTooth) {
                 add(p);
             }
+            break;
+        case ToothForm::Blunt:
+            for (Vec2 p : kBluntTooth) {
+                add(p);
+            }
+            break;
         }
     }
     return outline;
@@ -65,4 +79,23 @@ Shape gearShape(const GearSpec& spec)
         shape.push_back(circleContour({0, 0}, spec.boreRadius, spec.boreSegments));
     }
     return shape;
+}
+
+GearSpec pitched(GearSpec spec, double pitchRadius)
+{
+    double module = 2 * pitchRadius / spec.teeth;
+    spec.tipRadius = pitchRadius + kAddendum * module;
+    spec.rootRadius = pitchRadius - kDedendum * module;
+    return spec;
+}
+
+double meshingPhase(const GearSpec& a, Vec2 pivotA, int teethB, Vec2 pivotB)
+{
+    // Counted in tooth pitches from the line of centres, a's nearest tooth and b's nearest space
+    // move by equal and opposite amounts each frame: their sum must be a whole number.
+    Vec2 line = pivotB - pivotA;
+    double towardB = std::atan2(line.y, line.x);
+    double pitchA = 2 * kPi / a.teeth, pitchB = 2 * kPi / teethB;
+    double toothOfA = (kPi / 2 + a.phase - towardB) / pitchA;
+    return towardB + kPi / 2 + pitchB / 2 - pitchB * toothOfA;
 }

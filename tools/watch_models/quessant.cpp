@@ -332,15 +332,12 @@ Mesh gear3(const GlyphOutlines&)
     // tooth of one meets a space of the other on the line between them.
     constexpr int kTeeth = 22;
     Vec2 line = kTrainPair[1] - kTrainPair[0];
-    double pitchRadius = length(line) / 2 / kTrainPairScale;
-    double module = 2 * pitchRadius / kTeeth;
     double toothPitch = 2 * kPi / kTeeth;
-    const GearSpec g{.teeth = kTeeth,
-                     .tipRadius = pitchRadius + module,
-                     .rootRadius = pitchRadius - 1.25 * module,
-                     .boreRadius = kTrainBoreRadius,
-                     .boreSegments = kTeeth,
-                     .phase = std::atan2(line.y, line.x) - toothPitch / 4};
+    const GearSpec g = pitched({.teeth = kTeeth,
+                                .boreRadius = kTrainBoreRadius,
+                                .boreSegments = kTeeth,
+                                .phase = std::atan2(line.y, line.x) - toothPitch / 4},
+                               length(line) / 2 / kTrainPairScale);
     // Above its pivot height: the copies at one height but drawn 1.5 times thicker (the wheel
     // at 3 o'clock) then clear the wheel beside them, and the arbor copy, stretched along the
     // axis, stands between the centre wheel and the hands.

@@ -45,6 +45,13 @@ constexpr double kInnerWallRadius = 2.75;
 
 // Where the renderer puts things, in the dial frame.
 constexpr Vec2 kSubDials[] = {{-1.95, 0}, {1.85, 0}, {0, -1.9}};
+// The wheel m2 (10 degrees a frame one way) and the small wheel's copy at 3 o'clock (12 the
+// other way) mesh: pitch circles touching on the line between them, radii as 12 to 10.
+constexpr Vec2 kWheelM2Pivot{-0.5, -0.6};
+constexpr Vec2 kSmallGearPivot{1, 0};
+constexpr int kWheelM2Teeth = 24;
+constexpr int kSmallGearTeeth = 20;
+constexpr double kWheelM2Rate = 10, kSmallGearRate = 12;
 // The date's text box: its origin, where the renderer sets the digits, turned 40 degrees.
 constexpr Vec2 kDateOrigin{1.1, -1.4};
 constexpr double kDateTurn = 40.0;
@@ -185,14 +192,14 @@ void addCentreCap(Mesh& mesh)
 }
 
 // The tall pinion under the chapter ring near 8 o'clock shows only as a dark blur between the
-// numerals: a gold cock with a jewel covers it, as on a real movement.
+// numerals: a gold cock with a jewel covers it and its wheel, as on a real movement.
 void addPinionCock(Mesh& mesh)
 {
     constexpr Vec2 kPinion{-1.7, -1.5};
     constexpr double kBottom = 0.16, kTop = 0.168;
     Mesh cock;
     lathe(cock,
-          {{0.27, kBottom}, {0.27, kTop, true}, {0.08, kTop}, {0.05, kTop + 0.015, true}, {0, kTop + 0.018}},
+          {{0.43, kBottom}, {0.43, kTop, true}, {0.08, kTop}, {0.05, kTop + 0.015, true}, {0, kTop + 0.018}},
           {18});
     mesh.append(cock, Affine::translation({kPinion.x, kPinion.y, 0}));
 }
@@ -333,7 +340,7 @@ Mesh trainWheel(const GearSpec& wheel, double wheelBottom, double pinionRadius)
              .bottomCap = false,
              .smoothAngle = degrees(20)});
     const GearSpec pinion{.teeth = 6, .tipRadius = pinionRadius, .rootRadius = pinionRadius * 0.7,
-                          .roundedTeeth = false};
+                          .tooth = ToothForm::Plain};
     extrude(mesh, gearShape(pinion),
             {.bottom = kBasePlateZ,
              .top = wheelBottom,
@@ -344,16 +351,29 @@ Mesh trainWheel(const GearSpec& wheel, double wheelBottom, double pinionRadius)
     return mesh;
 }
 
+double pairDistance() { return length(kSmallGearPivot - kWheelM2Pivot); }
+
+GearSpec smallGearSpec()
+{
+    return pitched({.teeth = kSmallGearTeeth, .tooth = ToothForm::Blunt, .spokes = 4, .rimWidth = 0.06,
+                    .hubRadius = 0.09, .spokeWidth = 0.05, .windowArcSegments = 2},
+                   pairDistance() * kWheelM2Rate / (kWheelM2Rate + kSmallGearRate));
+}
+
 Mesh wheelM2(const GlyphOutlines&)
 {
-    const GearSpec g{.teeth = 16, .tipRadius = 0.6, .rootRadius = 0.53, .roundedTeeth = false, .spokes = 3,
-                     .rimWidth = 0.07, .hubRadius = 0.1, .spokeWidth = 0.06, .windowArcSegments = 4};
-    return trainWheel(g, -0.14, 0.12);
+    GearSpec g = pitched({.teeth = kWheelM2Teeth, .tooth = ToothForm::Blunt, .spokes = 3, .rimWidth = 0.07,
+                          .hubRadius = 0.1, .spokeWidth = 0.06, .windowArcSegments = 2},
+                         pairDistance() * kSmallGearRate / (kWheelM2Rate + kSmallGearRate));
+    g.phase = meshingPhase(smallGearSpec(), kSmallGearPivot, kWheelM2Teeth, kWheelM2Pivot);
+    // Just under the small wheels at its own height, so it meets its partner's teeth and
+    // passes under the others.
+    return trainWheel(g, -0.04, 0.12);
 }
 
 Mesh wheelM1(const GlyphOutlines&)
 {
-    const GearSpec g{.teeth = 12, .tipRadius = 0.48, .rootRadius = 0.42, .roundedTeeth = false, .spokes = 3,
+    const GearSpec g{.teeth = 12, .tipRadius = 0.48, .rootRadius = 0.42, .tooth = ToothForm::Plain, .spokes = 3,
                      .rimWidth = 0.06, .hubRadius = 0.09, .spokeWidth = 0.05, .windowArcSegments = 4};
     return trainWheel(g, -0.06, 0.1);
 }
@@ -398,10 +418,11 @@ Mesh balanceBridge(const GlyphOutlines&)
 
 Mesh smallGear(const GlyphOutlines&)
 {
-    const GearSpec g{.teeth = 12, .tipRadius = 0.45, .rootRadius = 0.39, .spokes = 4, .rimWidth = 0.06,
-                     .hubRadius = 0.09, .spokeWidth = 0.05, .windowArcSegments = 4};
+    // Above its pivot: the copy flattened to a fifth at the centre then lies below the full-height
+    // one at 3 o'clock, and the tall copy stretched threefold stays under the pinion cock.
     Mesh mesh;
-    extrude(mesh, gearShape(g), {.bottom = -0.035, .top = 0.035, .smoothAngle = degrees(20)});
+    extrude(mesh, gearShape(smallGearSpec()),
+            {.bottom = 0.01, .top = 0.035, .bottomCap = false, .smoothAngle = degrees(20)});
     return mesh;
 }
 
