@@ -366,9 +366,9 @@ Mesh wheelM2(const GlyphOutlines&)
                           .hubRadius = 0.1, .spokeWidth = 0.06, .windowArcSegments = 2},
                          pairDistance() * kSmallGearRate / (kWheelM2Rate + kSmallGearRate));
     g.phase = meshingPhase(smallGearSpec(), kSmallGearPivot, kWheelM2Teeth, kWheelM2Pivot);
-    // Just under the small wheels at its own height, so it meets its partner's teeth and
-    // passes under the others.
-    return trainWheel(g, -0.04, 0.12);
+    // Just under its partner, between the flattened copies at the centre and the small copy
+    // beside it, so it meets its partner's teeth and passes the others.
+    return trainWheel(g, -0.105, 0.12);
 }
 
 Mesh wheelM1(const GlyphOutlines&)
@@ -418,11 +418,11 @@ Mesh balanceBridge(const GlyphOutlines&)
 
 Mesh smallGear(const GlyphOutlines&)
 {
-    // Above its pivot: the copy flattened to a fifth at the centre then lies below the full-height
-    // one at 3 o'clock, and the tall copy stretched threefold stays under the pinion cock.
+    // Below its pivot: the full-size copy at 3 o'clock passes under the date plate and under the
+    // copy flattened to a fifth at the centre, where they overlap.
     Mesh mesh;
     extrude(mesh, gearShape(smallGearSpec()),
-            {.bottom = 0.01, .top = 0.035, .bottomCap = false, .smoothAngle = degrees(20)});
+            {.bottom = -0.065, .top = -0.04, .bottomCap = false, .smoothAngle = degrees(20)});
     return mesh;
 }
 
