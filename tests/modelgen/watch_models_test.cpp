@@ -416,6 +416,7 @@ struct WheelOutline {
     std::vector<std::array<double, 2>> points;  // (angle, radius), sorted by angle
     double tip = 0;
     int teeth = 0;
+    double low = 1e9, high = -1e9;  // the rim's extent along the axis
 
     // The rim's radius at an angle, between the outline's points.
     double radiusAt(double angle) const
@@ -468,6 +469,10 @@ WheelOutline wheelOutline(const FileModel& m, const std::string& group, int axis
     for (const Vec& p : walls) {
         auto uv = inPlane(p, axis);
         double r = std::hypot(uv[0], uv[1]), angle = std::atan2(uv[1], uv[0]);
+        if (r > outlineFrom) {
+            w.low = std::min(w.low, alongAxis(p, axis));
+            w.high = std::max(w.high, alongAxis(p, axis));
+        }
         if (std::fabs(alongAxis(p, axis) - height) < 1e-4 && r > outlineFrom) {
             w.points.push_back({angle, r});
             if (r > w.tip - 1e-4) {
@@ -546,6 +551,78 @@ TEST(WatchModels, MeshingWheelsEngageWithoutCrossingTeeth)
                                 deepestOverlap(b, pair.second, a, pair.first, frame)});
         }
         EXPECT_LT(deepest, 0.003) << "teeth cross";
+    }
+}
+
+TEST(WatchModels, WheelsThatOverlapWithoutMeshingTurnAtDifferentHeights)
+{
+    // Every wheel rim as the renderer places it: where two overlap seen from the dial side and do
+    // not mesh, one must pass wholly above the other, or their teeth cut into each other. (The
+    // half-size copies that turn inside another copy's bore are left out.)
+    struct Copy {
+        const char* group;
+        std::array<double, 2> pivot;
+        double scale;       // across the axis
+        double lift;        // along the axis
+        double axialScale;
+        double outlineFrom;
+    };
+    struct Case {
+        const ExpectedModel* model;
+        int axis;
+        std::vector<Copy> copies;
+        std::vector<std::array<int, 2>> meshing;  // indices into copies
+    };
+    const Case cases[] = {
+        {&kVarnholt,
+         1,
+         {{"m2", {0.6, -0.5}, 1, 0, 1, 0.76},
+          {"m1", {-1.4, -1.1}, 1, 0, 1, 0.4},
+          {"shestern", {0, 1}, 1, 0, 1, 0.61},
+          {"shestern", {0, 0}, 0.7, 0, 0.2, 0.61},
+          {"shestern", {0, 0}, 0.77, -0.06, 0.2, 0.61},
+          {"shestern", {1.7, -1}, 0.85, 0, 1, 0.61},
+          {"shestern", {1.5, -1.7}, 0.5, 0.05, 3, 0.61},
+          {"shestern", {0.5, 0.5}, 0.5, -0.1, 0.5, 0.61},
+          {"shestern", {-1.3, -0.4}, 0.5, -0.2, 0.5, 0.61}},
+         {{0, 2}}},
+        {&kQuessant,
+         2,
+         {{"gear1", {-2.7, 0.3}, 1, 0, 1, 1.05},
+          {"gear2", {0.1, -2.45}, 1, 0, 1, 1.4},
+          {"gear2", {2.145, 2.795}, 0.65, 0.195, 0.65, 1.4},
+          {"gear3", {0, 0}, 1, 0, 1, 0.5},
+          {"gear3", {1.3, 2.3}, 1.2, -0.1, 1, 0.5},
+          {"gear3", {2.3, -2}, 0.8, -0.3, 1, 0.5},
+          {"gear3", {2.2, -1}, 0.8, -0.2, 1, 0.5},
+          {"gear3", {2.3, 0}, 1.2, -0.2, 1.5, 0.5},
+          {"gear3", {-1.8, 1}, 1.1, -0.6, 1, 0.5},
+          {"gear3", {-0.4, 2.2}, 1.1, -0.2, 1, 0.5}},
+         {{5, 6}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.model->file);
+        FileModel m = load(*c.model);
+        std::vector<WheelOutline> rims;
+        for (const Copy& copy : c.copies) {
+            rims.push_back(wheelOutline(m, copy.group, c.axis, copy.outlineFrom));
+        }
+        for (std::size_t i = 0; i < c.copies.size(); ++i) {
+            for (std::size_t j = i + 1; j < c.copies.size(); ++j) {
+                const Copy &a = c.copies[i], &b = c.copies[j];
+                bool meshing = std::find(c.meshing.begin(), c.meshing.end(),
+                                         std::array<int, 2>{int(i), int(j)}) != c.meshing.end();
+                double distance = std::hypot(a.pivot[0] - b.pivot[0], a.pivot[1] - b.pivot[1]);
+                if (meshing || distance >= a.scale * rims[i].tip + b.scale * rims[j].tip) {
+                    continue;
+                }
+                double lowA = a.lift + a.axialScale * rims[i].low, highA = a.lift + a.axialScale * rims[i].high;
+                double lowB = b.lift + b.axialScale * rims[j].low, highB = b.lift + b.axialScale * rims[j].high;
+                EXPECT_TRUE(highA <= lowB || highB <= lowA)
+                    << a.group << " " << i << " at " << lowA << ".." << highA << " and " << b.group << " " << j
+                    << " at " << lowB << ".." << highB;
+            }
+        }
     }
 }
 
