@@ -169,10 +169,10 @@ void addPivotSettings(Mesh& mesh)
     }
 }
 
-// Slotted screws holding the base plate, where the open dial shows bare plate.
+// Slotted screws holding the base plate, where the open dial shows bare plate between the wheels.
 void addPlateScrews(Mesh& mesh)
 {
-    const Vec2 places[] = {{0.95, 1.25}, {1.6, 0.85}, {-1.35, -0.95}};
+    const Vec2 places[] = {{0.95, 1.25}, {1.6, 0.85}, {-1.5, -1.0}};
     double slot = 0.4;
     for (Vec2 at : places) {
         addScrewHead(mesh, at, kBasePlateZ, 0.12, slot);
@@ -192,14 +192,14 @@ void addCentreCap(Mesh& mesh)
 }
 
 // The tall pinion under the chapter ring near 8 o'clock shows only as a dark blur between the
-// numerals: a gold cock with a jewel covers it and its wheel, as on a real movement.
+// numerals: a gold cock with a jewel covers it, as on a real movement.
 void addPinionCock(Mesh& mesh)
 {
     constexpr Vec2 kPinion{-1.7, -1.5};
     constexpr double kBottom = 0.16, kTop = 0.168;
     Mesh cock;
     lathe(cock,
-          {{0.43, kBottom}, {0.43, kTop, true}, {0.08, kTop}, {0.05, kTop + 0.015, true}, {0, kTop + 0.018}},
+          {{0.27, kBottom}, {0.27, kTop, true}, {0.08, kTop}, {0.05, kTop + 0.015, true}, {0, kTop + 0.018}},
           {18});
     mesh.append(cock, Affine::translation({kPinion.x, kPinion.y, 0}));
 }
