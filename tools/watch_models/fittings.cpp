@@ -5,7 +5,7 @@
 
 namespace {
 
-constexpr int kHalfHeadSegments = 8;
+constexpr int kHalfHeadSegments = 7;
 
 }  // namespace
 
@@ -56,7 +56,7 @@ void addScrewHead(Mesh& mesh, Vec2 at, double seat, double radius, double slotAn
 
 void addJewel(Mesh& mesh, Vec2 at, double seat, double radius)
 {
-    constexpr int kFacets = 10;
+    constexpr int kFacets = 7;
     Mesh jewel;
     lathe(jewel, {{radius, seat}, {radius * 0.7, seat + radius * 0.4}, {0, seat + radius * 0.5}}, {kFacets});
     mesh.append(jewel, Affine::translation({at.x, at.y, 0}));

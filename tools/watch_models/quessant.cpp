@@ -73,7 +73,8 @@ struct Bridge {
     Vec2 pivot;
     Vec2 foot;
 };
-constexpr Bridge kBridges[] = {{kGear1, {-4.75, 2.3}}, {kGear2, {1.9, -4.5}}};
+// The third bridge holds the lower wheel of the meshing pair, its foot under the chapter ring.
+constexpr Bridge kBridges[] = {{kGear1, {-4.75, 2.3}}, {kGear2, {1.9, -4.5}}, {kTrainPair[1], {3.62, -3.15}}};
 // The crossbar under 12 o'clock that carries the emblem.
 constexpr Vec2 kTopBridgeCentre{0, 3.7};
 
@@ -114,9 +115,9 @@ Mesh plateAndBridges(const GlyphOutlines&)
     Mesh mesh;
     // The plate, cut away between five arms so the case back shows through.
     const GearSpec frame{.rootRadius = kPlateRadius, .rimWidth = 1.0, .hubRadius = 1.4, .spokeWidth = 0.9,
-                         .windowArcSegments = 5};
+                         .windowArcSegments = 4};
     constexpr int kArms = 5;
-    Shape plate{circleContour({0, 0}, kPlateRadius, 40)};
+    Shape plate{circleContour({0, 0}, kPlateRadius, 32)};  // its edge lies under the chapter ring
     for (int i = 0; i < kArms; ++i) {
         double from = kPi / 2 + 2 * kPi * i / kArms + 0.3;
         plate.push_back(spokeWindow(frame, from, from + 2 * kPi / kArms));
