@@ -5,6 +5,7 @@
 
 #include <GL/glx.h>
 #include <string>
+#include <vector>
 
 namespace platform {
 
@@ -49,6 +50,18 @@ using SwapIntervalOther = int (*)(int);
 template <typename Function>
 Function glxFunction(const char* name) {
     return reinterpret_cast<Function>(glXGetProcAddressARB(reinterpret_cast<const GLubyte*>(name)));
+}
+
+// Whether the GL draws on a graphics processor. Mesa tells without a context; a GL that cannot
+// tell is taken to be one.
+bool acceleratedRenderer(Display* display, int screen) {
+    if (!listsExtension(glXQueryExtensionsString(display, screen), "GLX_MESA_query_renderer")) return true;
+    using QueryRendererInteger = Bool (*)(Display*, int, int, int, unsigned int*);
+    const auto query = glxFunction<QueryRendererInteger>("glXQueryRendererIntegerMESA");
+    constexpr int firstRenderer = 0;
+    unsigned int accelerated = 1;
+    if (query) query(display, screen, firstRenderer, GLX_RENDERER_ACCELERATED_MESA, &accelerated);
+    return accelerated != 0;
 }
 
 }  // namespace
@@ -148,9 +161,22 @@ XVisualInfo* chooseGlVisual(const PixelFormatRequest& request) {
     const bool highColour = request.colourBits > sixteenBitColour;
     // Sizes are minimums: a 16-bit request on a 24-bit server gets the 8/8/8 visual.
     const int red = highColour ? 8 : 5, green = highColour ? 8 : 6, blue = highColour ? 8 : 5;
-    int attributes[] = {GLX_RGBA, GLX_RED_SIZE, red, GLX_GREEN_SIZE, green, GLX_BLUE_SIZE, blue,
-                        GLX_DEPTH_SIZE, request.depthBits, request.doubleBuffer ? GLX_DOUBLEBUFFER : int(None), int(None)};
-    return glXChooseVisual(connection, DefaultScreen(connection), attributes);
+    std::vector<int> attributes{GLX_RGBA,      GLX_RED_SIZE, red,  GLX_GREEN_SIZE, green,
+                                GLX_BLUE_SIZE, blue,         GLX_DEPTH_SIZE, request.depthBits};
+    if (request.doubleBuffer) attributes.push_back(GLX_DOUBLEBUFFER);
+    const size_t withoutSamples = attributes.size();
+    attributes.push_back(int(None));
+    const int screen = DefaultScreen(connection);
+    // On a graphics processor four samples a pixel cost little and keep thin marks and the
+    // outline of a tilted watch whole lines instead of dashes; a software GL would spend about
+    // three times a frame's processor time on them, so it draws single-sampled.
+    if (acceleratedRenderer(connection, screen)) {
+        constexpr int samples = 4;
+        attributes.insert(attributes.begin() + withoutSamples, {GLX_SAMPLE_BUFFERS, 1, GLX_SAMPLES, samples});
+        if (XVisualInfo* chosen = glXChooseVisual(connection, screen, attributes.data())) return chosen;
+        attributes[withoutSamples] = int(None);
+    }
+    return glXChooseVisual(connection, screen, attributes.data());
 }
 
 }  // namespace x11
