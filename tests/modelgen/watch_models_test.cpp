@@ -631,8 +631,9 @@ TEST(WatchModels, GeneratorMakesTheSameBytesEveryTime)
     testsupport::TempDir first, second;
     for (const testsupport::TempDir* dir : {&first, &second}) {
         std::string error;
-        ASSERT_EQ(testsupport::runProgram({WATCH_MODEL_GENERATOR, WATCH_MODEL_FONT, dir->path()}, {},
-                                          std::chrono::seconds(60), &error),
+        const std::vector<std::string> command{WATCH_MODEL_GENERATOR, WATCH_MODEL_FONT, WATCH_MODEL_LETTERING_FONT,
+                                               dir->path()};
+        ASSERT_EQ(testsupport::runProgram(command, {}, std::chrono::seconds(60), &error),
                   0)
             << error;
     }

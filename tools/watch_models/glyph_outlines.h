@@ -23,3 +23,10 @@ private:
     struct Face;
     std::unique_ptr<Face> face_;
 };
+
+// The two faces a watch's text is cut from: the numerals, from a face drawn for reading at a
+// glance, and the maker's name, in a face of its own.
+struct WatchFonts {
+    const GlyphOutlines& numerals;
+    const GlyphOutlines& lettering;
+};

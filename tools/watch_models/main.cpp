@@ -1,5 +1,6 @@
-// Generates the two shipped watch models: watch_model_generator FONT_FILE OUTPUT_DIR.
-// The same font file always gives the same bytes.
+// Generates the two shipped watch models:
+//   watch_model_generator NUMERAL_FONT LETTERING_FONT OUTPUT_DIR
+// The same font files always give the same bytes.
 #include "glyph_outlines.h"
 #include "quessant.h"
 #include "varnholt.h"
@@ -32,17 +33,20 @@ bool writeModel(WatchModel model, const std::string& path)
 
 int main(int argc, char** argv)
 {
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: %s FONT_FILE OUTPUT_DIR\n", argv[0]);
+    if (argc != 4) {
+        std::fprintf(stderr, "usage: %s NUMERAL_FONT LETTERING_FONT OUTPUT_DIR\n", argv[0]);
         return 2;
     }
-    GlyphOutlines font(argv[1]);
-    if (!font.valid()) {
-        std::fprintf(stderr, "cannot read the font %s\n", argv[1]);
-        return 1;
+    GlyphOutlines numerals(argv[1]), lettering(argv[2]);
+    for (const GlyphOutlines* font : {&numerals, &lettering}) {
+        if (!font->valid()) {
+            std::fprintf(stderr, "cannot read the font %s\n", argv[font == &numerals ? 1 : 2]);
+            return 1;
+        }
     }
-    std::string dir = argv[2];
-    bool ok = writeModel(buildVarnholt(font), dir + "/watch0.ms3d");
-    ok = writeModel(buildQuessant(font), dir + "/watch1.ms3d") && ok;
+    const WatchFonts fonts{numerals, lettering};
+    std::string dir = argv[3];
+    bool ok = writeModel(buildVarnholt(fonts), dir + "/watch0.ms3d");
+    ok = writeModel(buildQuessant(fonts), dir + "/watch1.ms3d") && ok;
     return ok ? 0 : 1;
 }

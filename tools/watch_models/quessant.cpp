@@ -78,7 +78,7 @@ constexpr Bridge kBridges[] = {{kGear1, {-4.75, 2.3}}, {kGear2, {1.9, -4.5}}, {k
 // The crossbar under 12 o'clock that carries the emblem.
 constexpr Vec2 kTopBridgeCentre{0, 3.7};
 
-Mesh caseMiddle(const GlyphOutlines&)
+Mesh caseMiddle(const WatchFonts&)
 {
     Mesh mesh;
     lathe(mesh,
@@ -87,7 +87,7 @@ Mesh caseMiddle(const GlyphOutlines&)
     return mesh;
 }
 
-Mesh caseBackAndLugs(const GlyphOutlines&)
+Mesh caseBackAndLugs(const WatchFonts&)
 {
     Mesh mesh;
     // The crown at 3 o'clock, its axis along x through the middle of the case band.
@@ -110,7 +110,7 @@ Mesh caseBackAndLugs(const GlyphOutlines&)
     return mesh;
 }
 
-Mesh plateAndBridges(const GlyphOutlines&)
+Mesh plateAndBridges(const WatchFonts&)
 {
     Mesh mesh;
     // The plate, cut away between five arms so the case back shows through.
@@ -138,7 +138,7 @@ Mesh plateAndBridges(const GlyphOutlines&)
     return mesh;
 }
 
-Mesh chapterRing(const GlyphOutlines&)
+Mesh chapterRing(const WatchFonts&)
 {
     Mesh mesh;
     lathe(mesh,
@@ -158,7 +158,7 @@ std::vector<Vec2> screwPlaces()
     return places;
 }
 
-Mesh bolts(const GlyphOutlines&)
+Mesh bolts(const WatchFonts&)
 {
     Mesh mesh;
     int n = 0;
@@ -192,7 +192,7 @@ Shape roundedRectangle(Vec2 centre, double halfWidth, double halfHeight, double 
     return {c};
 }
 
-Mesh dateBox(const GlyphOutlines&)
+Mesh dateBox(const WatchFonts&)
 {
     Shape frame = roundedRectangle(kDateCentre, kDateHalfWidth + kDateFrameWidth,
                                    kDateHalfHeight + kDateFrameWidth, 0.2);
@@ -204,7 +204,7 @@ Mesh dateBox(const GlyphOutlines&)
     return mesh;
 }
 
-Mesh numerals(const GlyphOutlines& font)
+Mesh numerals(const WatchFonts& fonts)
 {
     constexpr std::size_t kBudget = 2600;
     Mesh mesh;
@@ -215,7 +215,7 @@ Mesh numerals(const GlyphOutlines& font)
             {.bottom = kDateBackingTop - 0.04, .top = kDateBackingTop, .bottomCap = false, .sides = false});
         for (int hour = 1; hour <= 12; ++hour) {
             Vec2 at = polar(kNumeralRadius, kPi / 2 - 2 * kPi * hour / 12);
-            Shape text = font.text(std::to_string(hour), kNumeralHeight, steps);
+            Shape text = fonts.numerals.text(std::to_string(hour), kNumeralHeight, steps);
             for (Contour& c : text) {
                 c = transformed(c, at, 0);
             }
@@ -228,7 +228,7 @@ Mesh numerals(const GlyphOutlines& font)
     return mesh;
 }
 
-Mesh jewels(const GlyphOutlines&)
+Mesh jewels(const WatchFonts&)
 {
     Mesh mesh;
     for (const Bridge& b : kBridges) {
@@ -245,13 +245,13 @@ void addCentreCap(Mesh& mesh)
           {16});
 }
 
-Mesh logo(const GlyphOutlines& font)
+Mesh logo(const WatchFonts& fonts)
 {
     constexpr std::size_t kBudget = 534;
     Mesh mesh;
     for (int steps = 4; steps >= 1; --steps) {
         mesh = Mesh{};
-        Shape name = font.text("QUESSANT", 0.3, steps);
+        Shape name = fonts.lettering.text("QUESSANT", 0.3, steps);
         for (Contour& c : name) {
             c = transformed(c, kTopBridgeCentre, 0);
         }
@@ -266,7 +266,7 @@ Mesh logo(const GlyphOutlines& font)
     return mesh;
 }
 
-Mesh bezel(const GlyphOutlines&)
+Mesh bezel(const WatchFonts&)
 {
     Mesh mesh;
     // Two profile pieces with a rounded crest, and many steps round: a smooth rim.
@@ -274,7 +274,7 @@ Mesh bezel(const GlyphOutlines&)
     return mesh;
 }
 
-Mesh ticks(const GlyphOutlines&)
+Mesh ticks(const WatchFonts&)
 {
     // A dark band under the numerals, and dark marks on the bright outer track: the hours and
     // minutes read against the polished ring however the light falls on it.
@@ -304,7 +304,7 @@ Mesh wheel(const GearSpec& spec, double bottom, double top, bool bothCaps)
     return mesh;
 }
 
-Mesh gear1(const GlyphOutlines&)
+Mesh gear1(const WatchFonts&)
 {
     const GearSpec g{.teeth = 36, .tipRadius = 1.25, .rootRadius = 1.15, .spokes = 5, .rimWidth = 0.14,
                      .hubRadius = 0.25, .spokeWidth = 0.12};
@@ -313,7 +313,7 @@ Mesh gear1(const GlyphOutlines&)
     return mesh;
 }
 
-Mesh gear2(const GlyphOutlines&)
+Mesh gear2(const WatchFonts&)
 {
     const GearSpec g{.teeth = 60, .tipRadius = 1.6, .rootRadius = 1.5, .spokes = 6, .rimWidth = 0.15,
                      .hubRadius = 0.3, .spokeWidth = 0.13};
@@ -324,7 +324,7 @@ Mesh gear2(const GlyphOutlines&)
     return mesh;
 }
 
-Mesh gear3(const GlyphOutlines&)
+Mesh gear3(const WatchFonts&)
 {
     // A toothed ring: the renderer stacks smaller copies inside larger ones (the arbor in the
     // centre wheel, a pinion in the wheel at 3 o'clock), so the middle must stay open.
@@ -360,7 +360,7 @@ Mesh hand(const HandSpec& spec, double bottom, bool sides, Vec2 uvOrigin)
     return mesh;
 }
 
-Mesh minuteHand(const GlyphOutlines&)
+Mesh minuteHand(const WatchFonts&)
 {
     const HandSpec s{.length = 4.7, .halfWidth = 0.17, .widestAt = 0.5, .neckHalfWidth = 0.06,
                      .bossRadius = 0.22, .tail = 0.6, .tailHalfWidth = 0.06, .bladeSegments = 3,
@@ -368,7 +368,7 @@ Mesh minuteHand(const GlyphOutlines&)
     return hand(s, kMinuteHandBottom, true, kWarmGold);
 }
 
-Mesh hourHand(const GlyphOutlines&)
+Mesh hourHand(const WatchFonts&)
 {
     const HandSpec s{.length = 3.2, .halfWidth = 0.36, .widestAt = 0.55, .neckHalfWidth = 0.1,
                      .bossRadius = 0.28, .tail = 0.5, .tailHalfWidth = 0.08, .bladeSegments = 3,
@@ -376,7 +376,7 @@ Mesh hourHand(const GlyphOutlines&)
     return hand(s, kHourHandBottom, true, kDeepGold);
 }
 
-Mesh secondsHand(const GlyphOutlines&)
+Mesh secondsHand(const WatchFonts&)
 {
     // Flat, without side walls, so that its few triangles go to a wide blade and a
     // counterweight that read against the dark plate.
@@ -386,13 +386,13 @@ Mesh secondsHand(const GlyphOutlines&)
     return hand(s, kSecondsHandBottom, false, kBrightGold);
 }
 
-Mesh nothing(const GlyphOutlines&) { return {}; }
+Mesh nothing(const WatchFonts&) { return {}; }
 
 struct GroupRecipe {
     const char* name;
     int material;
     std::size_t triangles;
-    Mesh (*build)(const GlyphOutlines&);
+    Mesh (*build)(const WatchFonts&);
 };
 
 enum MaterialIndex { kNone = -1, kBlack, kGold, kMe1, kMe2, kChrome, kWhite, kJewels };
@@ -413,7 +413,7 @@ constexpr std::size_t kVertices = 6820;
 
 }  // namespace
 
-WatchModel buildQuessant(const GlyphOutlines& numerals)
+WatchModel buildQuessant(const WatchFonts& fonts)
 {
     WatchModel model;
     Rgb255 ambient{51, 51, 51}, metal{204, 204, 204}, black{0, 0, 0};
@@ -427,7 +427,7 @@ WatchModel buildQuessant(const GlyphOutlines& numerals)
         {"Jewels", ambient, {233, 29, 34}, black, black, 0, ".\\gold-Modified.bmp"},
     };
     for (const GroupRecipe& recipe : kGroups) {
-        model.groups.push_back({recipe.name, recipe.material, recipe.triangles, recipe.build(numerals)});
+        model.groups.push_back({recipe.name, recipe.material, recipe.triangles, recipe.build(fonts)});
     }
     model.vertexTarget = kVertices;
     return model;

@@ -101,12 +101,12 @@ void addCrown(Mesh& mesh)
     mesh.append(crown, alongX.then(Affine::translation({3.0, 0, -0.25})));
 }
 
-void addNumerals(Mesh& mesh, const GlyphOutlines& font, int curveSteps)
+void addNumerals(Mesh& mesh, const WatchFonts& fonts, int curveSteps)
 {
     constexpr int kHours = 24;
     for (int hour = 1; hour <= kHours; ++hour) {
         Vec2 at = polar(kNumeralRadius, kPi / 2 - 2 * kPi * hour / kHours);
-        Shape text = font.text(std::to_string(hour), kNumeralHeight, curveSteps);
+        Shape text = fonts.numerals.text(std::to_string(hour), kNumeralHeight, curveSteps);
         for (Contour& c : text) {
             c = transformed(c, at, 0);
         }
@@ -204,7 +204,7 @@ void addPinionCock(Mesh& mesh)
     mesh.append(cock, Affine::translation({kPinion.x, kPinion.y, 0}));
 }
 
-Mesh caseAndWorks(const GlyphOutlines& font)
+Mesh caseAndWorks(const WatchFonts& fonts)
 {
     constexpr std::size_t kBudget = 8542;
     Mesh mesh;
@@ -222,7 +222,7 @@ Mesh caseAndWorks(const GlyphOutlines& font)
         addPlateScrews(mesh);
         addCentreCap(mesh);
         addPinionCock(mesh);
-        addNumerals(mesh, font, steps);
+        addNumerals(mesh, fonts, steps);
         if (mesh.triangles().size() <= kBudget) {
             break;
         }
@@ -230,7 +230,7 @@ Mesh caseAndWorks(const GlyphOutlines& font)
     return mesh;
 }
 
-Mesh floors(const GlyphOutlines&)
+Mesh floors(const WatchFonts&)
 {
     Mesh mesh;
     flatRing(mesh, 0, kInnerWallRadius, kBasePlateZ, true, 48);
@@ -248,7 +248,7 @@ Mesh floors(const GlyphOutlines&)
     return mesh;
 }
 
-Mesh dial(const GlyphOutlines&)
+Mesh dial(const WatchFonts&)
 {
     Mesh mesh;
     lathe(mesh,
@@ -268,7 +268,7 @@ Mesh dial(const GlyphOutlines&)
     return mesh;
 }
 
-Mesh bezel(const GlyphOutlines&)
+Mesh bezel(const WatchFonts&)
 {
     Mesh mesh;
     // Two profile pieces, a rounded crest between them, and many steps round: a smooth rim.
@@ -291,7 +291,7 @@ Mesh hand(const HandSpec& spec, double bottom, Vec2 uvOrigin)
     return mesh;
 }
 
-Mesh hourHand(const GlyphOutlines&)
+Mesh hourHand(const WatchFonts&)
 {
     const HandSpec s{.length = 1.5, .halfWidth = 0.17, .widestAt = 0.6, .neckHalfWidth = 0.04,
                      .bossRadius = 0.11, .tail = 0.22, .tailHalfWidth = 0.04, .bladeSegments = 5,
@@ -299,7 +299,7 @@ Mesh hourHand(const GlyphOutlines&)
     return hand(s, kHourHandBottom, kDeepGold);
 }
 
-Mesh minuteHand(const GlyphOutlines&)
+Mesh minuteHand(const WatchFonts&)
 {
     const HandSpec s{.length = 2.3, .halfWidth = 0.05, .widestAt = 0.5, .neckHalfWidth = 0.025,
                      .bossRadius = 0.085, .tail = 0.3, .tailHalfWidth = 0.025, .bladeSegments = 5,
@@ -307,7 +307,7 @@ Mesh minuteHand(const GlyphOutlines&)
     return hand(s, kMinuteHandBottom, kWarmGold);
 }
 
-Mesh secondsHand(const GlyphOutlines&)
+Mesh secondsHand(const WatchFonts&)
 {
     const HandSpec s{.length = 2.42, .halfWidth = 0.03, .widestAt = 0.2, .neckHalfWidth = 0.02,
                      .bossRadius = 0.07, .tail = 0.6, .tailHalfWidth = 0.022, .counterweightRadius = 0.1,
@@ -315,7 +315,7 @@ Mesh secondsHand(const GlyphOutlines&)
     return hand(s, kSecondsHandBottom, kBrightGold);
 }
 
-Mesh smallHand(const GlyphOutlines&)
+Mesh smallHand(const WatchFonts&)
 {
     const HandSpec s{.length = 0.4, .halfWidth = 0.03, .widestAt = 0.55, .neckHalfWidth = 0.012,
                      .bossRadius = 0.045, .tail = 0.1, .tailHalfWidth = 0.012, .bladeSegments = 4,
@@ -360,7 +360,7 @@ GearSpec smallGearSpec()
                    pairDistance() * kWheelM2Rate / (kWheelM2Rate + kSmallGearRate));
 }
 
-Mesh wheelM2(const GlyphOutlines&)
+Mesh wheelM2(const WatchFonts&)
 {
     GearSpec g = pitched({.teeth = kWheelM2Teeth, .tooth = ToothForm::Blunt, .spokes = 3, .rimWidth = 0.07,
                           .hubRadius = 0.1, .spokeWidth = 0.06, .windowArcSegments = 2},
@@ -371,14 +371,14 @@ Mesh wheelM2(const GlyphOutlines&)
     return trainWheel(g, -0.105, 0.12);
 }
 
-Mesh wheelM1(const GlyphOutlines&)
+Mesh wheelM1(const WatchFonts&)
 {
     const GearSpec g{.teeth = 12, .tipRadius = 0.48, .rootRadius = 0.42, .tooth = ToothForm::Plain, .spokes = 3,
                      .rimWidth = 0.06, .hubRadius = 0.09, .spokeWidth = 0.05, .windowArcSegments = 4};
     return trainWheel(g, -0.06, 0.1);
 }
 
-Mesh balance(const GlyphOutlines&)
+Mesh balance(const WatchFonts&)
 {
     Mesh mesh;
     constexpr double kRimInner = 0.5, kRimOuter = 0.58;
@@ -408,7 +408,7 @@ Mesh balance(const GlyphOutlines&)
     return mesh;
 }
 
-Mesh balanceBridge(const GlyphOutlines&)
+Mesh balanceBridge(const WatchFonts&)
 {
     // A ring over the balance's rim that guards it; nothing radial, so it never reads as a hand.
     Mesh mesh;
@@ -416,7 +416,7 @@ Mesh balanceBridge(const GlyphOutlines&)
     return mesh;
 }
 
-Mesh smallGear(const GlyphOutlines&)
+Mesh smallGear(const WatchFonts&)
 {
     // Below its pivot: the full-size copy at 3 o'clock passes under the date plate and under the
     // copy flattened to a fifth at the centre, where they overlap.
@@ -430,7 +430,7 @@ struct GroupRecipe {
     const char* name;
     int material;
     std::size_t triangles;
-    Mesh (*build)(const GlyphOutlines&);
+    Mesh (*build)(const WatchFonts&);
 };
 
 enum MaterialIndex { kGold, kWhite, kGray, kMetal };
@@ -447,7 +447,7 @@ constexpr std::size_t kVertices = 8073;
 
 }  // namespace
 
-WatchModel buildVarnholt(const GlyphOutlines& numerals)
+WatchModel buildVarnholt(const WatchFonts& fonts)
 {
     WatchModel model;
     model.materials = {
@@ -472,7 +472,7 @@ WatchModel buildVarnholt(const GlyphOutlines& numerals)
     Affine toModel;
     toModel.m = {1, 0, 0, 0, 0, 1, 0, -1, 0};
     for (const GroupRecipe& recipe : kGroups) {
-        Group group{recipe.name, recipe.material, recipe.triangles, recipe.build(numerals)};
+        Group group{recipe.name, recipe.material, recipe.triangles, recipe.build(fonts)};
         group.mesh.transform(toModel);
         model.groups.push_back(std::move(group));
     }
