@@ -301,7 +301,7 @@ Mesh hourHand(const WatchFonts&)
 
 Mesh minuteHand(const WatchFonts&)
 {
-    const HandSpec s{.length = 2.3, .halfWidth = 0.05, .widestAt = 0.5, .neckHalfWidth = 0.025,
+    const HandSpec s{.length = 2.3, .halfWidth = 0.08, .widestAt = 0.45, .neckHalfWidth = 0.03,
                      .bossRadius = 0.085, .tail = 0.3, .tailHalfWidth = 0.025, .bladeSegments = 5,
                      .bossSegments = 3};
     return hand(s, kMinuteHandBottom, kWarmGold);
