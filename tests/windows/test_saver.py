@@ -49,10 +49,11 @@ class SaverRun(unittest.TestCase):
                 time.sleep(1)
                 shares[key] = filled_share(session.screenshot())
                 self.assertIsNone(saver.poll(), key + " ended the run")
-            # Lines leave gaps between the edges, points far more; F3 fills the watch again.
+            # Lines leave gaps between the edges, points far more; F3 fills the watch again as
+            # at the start (the share is of the watch's own box, so the size pulse drops out).
             self.assertLess(shares["F2"], shares["start"] - 0.1, shares)
             self.assertLess(shares["F1"], shares["F2"] - 0.1, shares)
-            self.assertGreater(shares["F3"], shares["F2"] + 0.3, shares)
+            self.assertAlmostEqual(shares["F3"], shares["start"], delta=0.05, msg=shares)
             session.key("space")
             self.assert_ends(saver)
 
