@@ -345,8 +345,9 @@ Mesh gear3(const WatchFonts&)
     return wheel(g, kTrainWheelBottom, kTrainWheelTop, true);
 }
 
-// Without reflections a hand shows the part of the gold picture that `uvOrigin` picks.
-Mesh hand(const HandSpec& spec, double bottom, bool sides, Vec2 uvOrigin)
+// Without reflections a hand shows the part of the gold picture that `uvOrigin` picks, and its
+// side walls `sideTexel` where that is set.
+Mesh hand(const HandSpec& spec, double bottom, bool sides, Vec2 uvOrigin, std::optional<Vec2> sideTexel = {})
 {
     Mesh mesh;
     extrude(mesh, {handOutline(spec)},
@@ -356,7 +357,8 @@ Mesh hand(const HandSpec& spec, double bottom, bool sides, Vec2 uvOrigin)
              .sides = sides,
              .smoothAngle = degrees(30),
              .uvScale = 0.02,
-             .uvOrigin = uvOrigin});
+             .uvOrigin = uvOrigin,
+             .sideTexel = sideTexel});
     return mesh;
 }
 
@@ -373,7 +375,8 @@ Mesh hourHand(const WatchFonts&)
     const HandSpec s{.length = 3.2, .halfWidth = 0.36, .widestAt = 0.55, .neckHalfWidth = 0.1,
                      .bossRadius = 0.28, .tail = 0.5, .tailHalfWidth = 0.08, .bladeSegments = 3,
                      .bossSegments = 1};
-    return hand(s, kHourHandBottom, true, kDeepGold);
+    // Dark bronze with bright bevels: it stands out over the gold wheels and the dark plate alike.
+    return hand(s, kHourHandBottom, true, kDarkBronze, kBrightGold);
 }
 
 Mesh secondsHand(const WatchFonts&)
