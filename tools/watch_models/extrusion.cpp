@@ -115,11 +115,10 @@ void addSides(Mesh& mesh, const Contour& contour, const Extrusion& e)
         double next = along + length(b - a);
         Vec3 na = cornerNormal(i, false), nb = cornerNormal(i, true);
         double s0 = along / perimeter, s1 = next / perimeter;
-        auto texel = [&](double s, double t) { return e.sideTexel.value_or(Vec2{s, t}); };
-        Corner a0{mesh.vertexAt({a.x, a.y, e.bottom}), na, texel(s0, 0)};
-        Corner a1{mesh.vertexAt({a.x, a.y, e.top}), na, texel(s0, height)};
-        Corner b0{mesh.vertexAt({b.x, b.y, e.bottom}), nb, texel(s1, 0)};
-        Corner b1{mesh.vertexAt({b.x, b.y, e.top}), nb, texel(s1, height)};
+        Corner a0{mesh.vertexAt({a.x, a.y, e.bottom}), na, {s0, 0}};
+        Corner a1{mesh.vertexAt({a.x, a.y, e.top}), na, {s0, height}};
+        Corner b0{mesh.vertexAt({b.x, b.y, e.bottom}), nb, {s1, 0}};
+        Corner b1{mesh.vertexAt({b.x, b.y, e.top}), nb, {s1, height}};
         Vec3 facing{edgeNormal[i].x, edgeNormal[i].y, 0};
         mesh.addTriangle(a0, b0, b1, facing);
         mesh.addTriangle(a0, b1, a1, facing);

@@ -2,7 +2,6 @@
 
 #include "mesh.h"
 
-#include <optional>
 #include <vector>
 
 using Contour = std::vector<Vec2>;
@@ -21,9 +20,6 @@ struct Extrusion {
     double uvScale = 1.0;
     // ... plus this: the texel the plane's origin takes.
     Vec2 uvOrigin{0.5, 0.5};
-    // When set, every side-wall corner takes this texel instead of running along the bitmap:
-    // a bevel of one finish all round.
-    std::optional<Vec2> sideTexel = std::nullopt;
 };
 
 // Fills the shape with the tessellator and extrudes it along z between the two heights.

@@ -26,5 +26,3 @@ Contour handOutline(const HandSpec& spec);
 constexpr Vec2 kBrightGold{0.35, 0.63};
 constexpr Vec2 kWarmGold{0.5, 0.85};
 constexpr Vec2 kDeepGold{0.7, 0.3};
-// The darkest bronze of the gold picture: a hand that must stand out over gold wheels.
-constexpr Vec2 kDarkBronze{0.5, 0.13};

@@ -345,9 +345,8 @@ Mesh gear3(const WatchFonts&)
     return wheel(g, kTrainWheelBottom, kTrainWheelTop, true);
 }
 
-// Without reflections a hand shows the part of the gold picture that `uvOrigin` picks, and its
-// side walls `sideTexel` where that is set.
-Mesh hand(const HandSpec& spec, double bottom, bool sides, Vec2 uvOrigin, std::optional<Vec2> sideTexel = {})
+// Without reflections a hand shows the part of the gold picture that `uvOrigin` picks.
+Mesh hand(const HandSpec& spec, double bottom, bool sides, Vec2 uvOrigin)
 {
     Mesh mesh;
     extrude(mesh, {handOutline(spec)},
@@ -357,8 +356,7 @@ Mesh hand(const HandSpec& spec, double bottom, bool sides, Vec2 uvOrigin, std::o
              .sides = sides,
              .smoothAngle = degrees(30),
              .uvScale = 0.02,
-             .uvOrigin = uvOrigin,
-             .sideTexel = sideTexel});
+             .uvOrigin = uvOrigin});
     return mesh;
 }
 
@@ -375,8 +373,7 @@ Mesh hourHand(const WatchFonts&)
     const HandSpec s{.length = 3.2, .halfWidth = 0.36, .widestAt = 0.55, .neckHalfWidth = 0.1,
                      .bossRadius = 0.28, .tail = 0.5, .tailHalfWidth = 0.08, .bladeSegments = 3,
                      .bossSegments = 1};
-    // Dark bronze with bright bevels: it stands out over the gold wheels and the dark plate alike.
-    return hand(s, kHourHandBottom, true, kDarkBronze, kBrightGold);
+    return hand(s, kHourHandBottom, true, kDeepGold);
 }
 
 Mesh secondsHand(const WatchFonts&)
