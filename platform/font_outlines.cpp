@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <deque>
 #include <future>
 #include <optional>
@@ -343,7 +344,7 @@ GlyphBatch cutGlyphs(const std::string& family, const OutlineGlyphRequest& reque
     return batch;
 }
 
-// The one batch being cut ahead of its build.
+// The one batch being cut ahead of its build; its request's family points into `family`.
 struct PreparedBatch {
     std::string family;
     OutlineGlyphRequest request{};
@@ -351,22 +352,23 @@ struct PreparedBatch {
 };
 PreparedBatch prepared;
 
-bool sameGlyphs(const OutlineGlyphRequest& a, const std::string& family, const OutlineGlyphRequest& b) {
-    return family == a.family && a.bold == b.bold && a.firstCode == b.firstCode && a.count == b.count &&
-           a.chordalDeviation == b.chordalDeviation && a.extrusion == b.extrusion;
+// Whether two requests ask for the same solids; where their lists go does not matter.
+bool sameGlyphs(const OutlineGlyphRequest& a, const OutlineGlyphRequest& b) {
+    return std::strcmp(a.family, b.family) == 0 && a.bold == b.bold && a.firstCode == b.firstCode &&
+           a.count == b.count && a.chordalDeviation == b.chordalDeviation && a.extrusion == b.extrusion;
 }
 
 std::optional<GlyphBatch> takePrepared(const OutlineGlyphRequest& request) {
-    if (!prepared.batch.valid() || !sameGlyphs(request, prepared.family, prepared.request)) return std::nullopt;
+    if (!prepared.batch.valid() || !sameGlyphs(request, prepared.request)) return std::nullopt;
     return prepared.batch.get();
 }
 
 }  // namespace
 
 void prepareOutlineGlyphs(const OutlineGlyphRequest& request) {
-    if (prepared.batch.valid()) prepared.batch.wait();
     prepared.family = request.family;
     prepared.request = request;
+    prepared.request.family = prepared.family.c_str();
     prepared.batch = std::async(std::launch::async, cutGlyphs, prepared.family, request);
 }
 

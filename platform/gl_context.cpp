@@ -164,18 +164,17 @@ XVisualInfo* chooseGlVisual(const PixelFormatRequest& request) {
     std::vector<int> attributes{GLX_RGBA,      GLX_RED_SIZE, red,  GLX_GREEN_SIZE, green,
                                 GLX_BLUE_SIZE, blue,         GLX_DEPTH_SIZE, request.depthBits};
     if (request.doubleBuffer) attributes.push_back(GLX_DOUBLEBUFFER);
-    const size_t withoutSamples = attributes.size();
-    attributes.push_back(int(None));
     const int screen = DefaultScreen(connection);
     // On a graphics processor four samples a pixel cost little and keep thin marks and the
     // outline of a tilted watch whole lines instead of dashes; a software GL would spend about
     // three times a frame's processor time on them, so it draws single-sampled.
     if (acceleratedRenderer(connection, screen)) {
         constexpr int samples = 4;
-        attributes.insert(attributes.begin() + withoutSamples, {GLX_SAMPLE_BUFFERS, 1, GLX_SAMPLES, samples});
-        if (XVisualInfo* chosen = glXChooseVisual(connection, screen, attributes.data())) return chosen;
-        attributes[withoutSamples] = int(None);
+        std::vector<int> multisampled = attributes;
+        multisampled.insert(multisampled.end(), {GLX_SAMPLE_BUFFERS, 1, GLX_SAMPLES, samples, int(None)});
+        if (XVisualInfo* chosen = glXChooseVisual(connection, screen, multisampled.data())) return chosen;
     }
+    attributes.push_back(int(None));
     return glXChooseVisual(connection, screen, attributes.data());
 }
 
