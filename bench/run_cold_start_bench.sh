@@ -11,13 +11,10 @@ build="$(cd "${1:-$(dirname "$0")/../build/release}" && pwd)"
 starts="${2:-10}"
 cmake --build "$build" -j2 --target first_swap_probe Quillomb >/dev/null
 
-exec 3< <(Xvfb -displayfd 1 -screen 0 1024x768x24 -nolisten tcp -noreset 2>/dev/null)
-xvfb_pid=$!
-read -r display <&3
-export DISPLAY=":$display"
 config="$(mktemp -d)"
 shader_cache="$config/shader-cache"
-trap 'kill "$xvfb_pid" 2>/dev/null; rm -rf "$config"' EXIT
+trap 'kill "${xvfb_pids[@]}" 2>/dev/null; rm -rf "$config"' EXIT
+use_private_xvfb 1024x768
 
 # Drops these files' clean pages from the page cache (no root needed for files one can read).
 drop_font_pages() {

@@ -9,13 +9,9 @@ build="$(cd "${1:-$(dirname "$0")/../build/release}" && pwd)"
 seconds="${2:-5}"
 cmake --build "$build" -j2 --target frame_bench first_swap_probe Quillomb >/dev/null
 
-exec 3< <(Xvfb -displayfd 1 -screen 0 1024x768x24 -nolisten tcp -noreset 2>/dev/null)
-xvfb_pid=$!
-read -r display <&3
-export DISPLAY=":$display"
 config="$(mktemp -d)"
-wide_pid=""
-trap 'kill "$xvfb_pid" $wide_pid 2>/dev/null; rm -rf "$config"' EXIT
+trap 'kill "${xvfb_pids[@]}" 2>/dev/null; rm -rf "$config"' EXIT
+use_private_xvfb 1024x768
 
 for model in 0 1; do
     "$build/bench/frame_bench" "$model" "$seconds"
@@ -31,10 +27,7 @@ for model in 0 1; do
 done
 
 # The same pixels as one monitor and as two: processor time per frame of model 0.
-exec 4< <(Xvfb -displayfd 1 -screen 0 2048x768x24 -nolisten tcp -noreset 2>/dev/null)
-wide_pid=$!
-read -r wide <&4
-export DISPLAY=":$wide"
+use_private_xvfb 2048x768
 milliseconds_per_frame() { "$build/bench/frame_bench" 0 "$seconds" | sed -n 's/^drawFrame: .* \([0-9.]*\) ms processor per frame$/\1/p'; }
 one=$(milliseconds_per_frame)
 xrandr --setmonitor left 1024/270x768/203+0+0 screen >/dev/null

@@ -20,13 +20,10 @@ if [ ! -x "$gears" ]; then
 fi
 cmake --build "$build" -j2 --target frame_bench first_swap_probe Quillomb >/dev/null
 
-exec 3< <(Xvfb -displayfd 1 -screen 0 1024x768x24 -nolisten tcp -noreset 2>/dev/null)
-xvfb_pid=$!
-read -r display <&3
-export DISPLAY=":$display" SDL_AUDIODRIVER=dummy
 config="$(mktemp -d)"
-wide_pid=""
-trap 'kill "$xvfb_pid" $wide_pid 2>/dev/null; rm -rf "$config"' EXIT
+trap 'kill "${xvfb_pids[@]}" 2>/dev/null; rm -rf "$config"' EXIT
+use_private_xvfb 1024x768
+export SDL_AUDIODRIVER=dummy
 export XDG_CONFIG_HOME="$config"
 
 measure() { /usr/bin/python3 "$here/paced_run.py" "$build/bench/libfirst_swap_probe.so" "$@"; }
@@ -42,10 +39,7 @@ measure "gears -root" "$seconds" "$gears" -root
 echo
 "$build/bench/frame_bench" 0 5 | grep "^bare loop"
 
-exec 4< <(Xvfb -displayfd 1 -screen 0 2048x768x24 -nolisten tcp -noreset 2>/dev/null)
-wide_pid=$!
-read -r wide <&4
-export DISPLAY=":$wide"
+use_private_xvfb 2048x768
 write_settings "$config" "$build" 0
 echo
 echo "| run | processor (cores) | frames/s | interval median (ms) | interval p99 (ms) | resident (MB) |"
