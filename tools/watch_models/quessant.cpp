@@ -380,8 +380,8 @@ Mesh secondsHand(const WatchFonts&)
 {
     // Flat, without side walls, so that its few triangles go to a wide blade and a
     // counterweight that read against the dark plate.
-    const HandSpec s{.length = 5.0, .halfWidth = 0.085, .widestAt = 0.25, .neckHalfWidth = 0.07,
-                     .bossRadius = 0.16, .tail = 1.3, .tailHalfWidth = 0.07, .counterweightRadius = 0.3,
+    const HandSpec s{.length = 5.0, .halfWidth = 0.11, .widestAt = 0.25, .neckHalfWidth = 0.08,
+                     .bossRadius = 0.17, .tail = 0.9, .tailHalfWidth = 0.07, .counterweightRadius = 0.26,
                      .bladeSegments = 1, .bossSegments = 1, .counterweightSegments = 8};
     return hand(s, kSecondsHandBottom, false, kBrightGold);
 }

@@ -6,6 +6,7 @@
 #include "lathe.h"
 #include "lugs.h"
 
+#include <cmath>
 #include <string>
 
 namespace {
@@ -37,7 +38,7 @@ constexpr double kCentreCapBottom = kSecondsHandBottom + kHandThickness + 0.005;
 constexpr double kCaseRadius = 3.07;
 constexpr double kBezelInner = 2.72;
 constexpr double kChapterInner = 2.35;
-constexpr double kNumeralRadius = 2.54;
+constexpr double kNumeralRadius = 2.575;  // outside the minute track
 constexpr double kNumeralHeight = 0.2;
 constexpr double kSubDialRadius = 0.52;
 constexpr double kSubDialInner = 0.44;
@@ -116,14 +117,18 @@ void addNumerals(Mesh& mesh, const WatchFonts& fonts, int curveSteps)
     }
 }
 
+// The minute track inside the hour numerals: sixty marks, every fifth a bold one, so that
+// minutes and seconds read off the track and not from the 24 numerals.
 void addMinuteTicks(Mesh& mesh)
 {
     constexpr int kTicks = 60;
     for (int i = 0; i < kTicks; ++i) {
         double angle = 2 * kPi * i / kTicks;
-        double length = i % 5 == 0 ? 0.09 : 0.05;
-        Vec2 at = rotateClockwise({0, kChapterInner + 0.02 + length / 2}, angle);
-        extrude(mesh, {rectangleContour(at, kMarkHalfWidth, length / 2, angle)},
+        bool five = i % 5 == 0;
+        double length = five ? 0.1 : 0.06;
+        double halfWidth = five ? 2.2 * kMarkHalfWidth : 1.2 * kMarkHalfWidth;
+        Vec2 at = rotateClockwise({0, kChapterInner + 0.015 + length / 2}, angle);
+        extrude(mesh, {rectangleContour(at, halfWidth, length / 2, angle)},
                 {.bottom = kChapterRingTop, .top = kChapterRingTop + 0.01, .bottomCap = false});
     }
 }
@@ -192,16 +197,33 @@ void addCentreCap(Mesh& mesh)
 }
 
 // The tall pinion under the chapter ring near 8 o'clock shows only as a dark blur between the
-// numerals: a gold cock with a jewel covers it, as on a real movement.
-void addPinionCock(Mesh& mesh)
+// numerals: a bridge across it, held by a screw at each end, with a jewel setting over the
+// pivot, covers it as on a real movement. It lies along the ring, so it never reads as a hand.
+void addPinionBridge(Mesh& mesh)
 {
     constexpr Vec2 kPinion{-1.7, -1.5};
     constexpr double kBottom = 0.16, kTop = 0.168;
-    Mesh cock;
-    lathe(cock,
-          {{0.27, kBottom}, {0.27, kTop, true}, {0.08, kTop}, {0.05, kTop + 0.015, true}, {0, kTop + 0.018}},
-          {18});
-    mesh.append(cock, Affine::translation({kPinion.x, kPinion.y, 0}));
+    constexpr double kHalfLength = 0.36, kHalfWidth = 0.12;
+    constexpr int kEndSegments = 6;
+    // Along the ring: at right angles to the line from the centre.
+    double along = std::atan2(kPinion.x, kPinion.y) + kPi / 2;
+    Contour bar;
+    for (double end : {1.0, -1.0}) {
+        Vec2 centre{0, end * kHalfLength};
+        double from = end > 0 ? 0 : kPi;
+        for (int i = 0; i <= kEndSegments; ++i) {
+            bar.push_back(centre + polar(kHalfWidth, from + kPi * i / kEndSegments));
+        }
+    }
+    extrude(mesh, {transformed(bar, kPinion, along)},
+            {.bottom = kBottom, .top = kTop, .bottomCap = false, .smoothAngle = degrees(30)});
+    for (double end : {1.0, -1.0}) {
+        // Slots at different angles, as screws stand after tightening.
+        addScrewHead(mesh, kPinion + rotateClockwise({0, end * kHalfLength}, along), kTop, 0.07, along + end);
+    }
+    Mesh setting;
+    lathe(setting, {{0.075, kTop}, {0.05, kTop + 0.015, true}, {0, kTop + 0.018}}, {12});
+    mesh.append(setting, Affine::translation({kPinion.x, kPinion.y, 0}));
 }
 
 Mesh caseAndWorks(const WatchFonts& fonts)
@@ -221,7 +243,7 @@ Mesh caseAndWorks(const WatchFonts& fonts)
         addPivotSettings(mesh);
         addPlateScrews(mesh);
         addCentreCap(mesh);
-        addPinionCock(mesh);
+        addPinionBridge(mesh);
         addNumerals(mesh, fonts, steps);
         if (mesh.triangles().size() <= kBudget) {
             break;
@@ -293,7 +315,7 @@ Mesh hand(const HandSpec& spec, double bottom, Vec2 uvOrigin)
 
 Mesh hourHand(const WatchFonts&)
 {
-    const HandSpec s{.length = 1.5, .halfWidth = 0.17, .widestAt = 0.6, .neckHalfWidth = 0.04,
+    const HandSpec s{.length = 2.0, .halfWidth = 0.17, .widestAt = 0.55, .neckHalfWidth = 0.04,
                      .bossRadius = 0.11, .tail = 0.22, .tailHalfWidth = 0.04, .bladeSegments = 5,
                      .bossSegments = 3};
     return hand(s, kHourHandBottom, kDeepGold);
@@ -301,7 +323,7 @@ Mesh hourHand(const WatchFonts&)
 
 Mesh minuteHand(const WatchFonts&)
 {
-    const HandSpec s{.length = 2.3, .halfWidth = 0.08, .widestAt = 0.45, .neckHalfWidth = 0.03,
+    const HandSpec s{.length = 2.4, .halfWidth = 0.08, .widestAt = 0.45, .neckHalfWidth = 0.03,
                      .bossRadius = 0.085, .tail = 0.3, .tailHalfWidth = 0.025, .bladeSegments = 5,
                      .bossSegments = 3};
     return hand(s, kMinuteHandBottom, kWarmGold);
@@ -309,8 +331,8 @@ Mesh minuteHand(const WatchFonts&)
 
 Mesh secondsHand(const WatchFonts&)
 {
-    const HandSpec s{.length = 2.42, .halfWidth = 0.03, .widestAt = 0.2, .neckHalfWidth = 0.02,
-                     .bossRadius = 0.07, .tail = 0.6, .tailHalfWidth = 0.022, .counterweightRadius = 0.1,
+    const HandSpec s{.length = 2.46, .halfWidth = 0.03, .widestAt = 0.2, .neckHalfWidth = 0.02,
+                     .bossRadius = 0.07, .tail = 0.3, .tailHalfWidth = 0.022, .counterweightRadius = 0.075,
                      .bladeSegments = 2, .bossSegments = 2, .counterweightSegments = 8};
     return hand(s, kSecondsHandBottom, kBrightGold);
 }
