@@ -306,6 +306,7 @@ TEST(WatchModels, EveryGroupShowsItsFrontToTheCamera)
 struct HandExtent {
     float low = 1e9f, high = -1e9f;  // along the normal
     float reach = -1e9f, tail = 1e9f;  // along 12 o'clock
+    float halfWidth = 0, widestAt = 0;  // across the blade, ahead of the pivot
 };
 
 HandExtent measure(const FileModel& m, int group, Vec normal, Vec twelve)
@@ -320,6 +321,12 @@ HandExtent measure(const FileModel& m, int group, Vec normal, Vec twelve)
             e.high = std::max(e.high, up);
             e.reach = std::max(e.reach, out);
             e.tail = std::min(e.tail, out);
+            Vec across = crossOf(normal, twelve);
+            float side = std::fabs(p.x * across.x + p.y * across.y + p.z * across.z);
+            if (out > 0 && side > e.halfWidth) {
+                e.halfWidth = side;
+                e.widestAt = out;
+            }
         }
     }
     return e;
@@ -345,6 +352,9 @@ TEST(WatchModels, HandsPointToTwelveAndStackWithoutTouching)
             EXPECT_GT(e.low, below) << "the hand must sit above the one below it";
             below = e.high;
         }
+        // The seconds hand carries a disc far out on its blade: where the other hands taper.
+        HandExtent seconds = measure(m, c.hands.back(), c.normal, c.twelve);
+        EXPECT_GT(seconds.widestAt, 0.6f * seconds.reach);
     }
 }
 

@@ -18,6 +18,30 @@ void arc(Contour& out, Vec2 centre, double radius, double from, double to, int s
     }
 }
 
+// The right-hand side of the blade, tip first, with the blade disc's right half set in where it sits.
+Contour withBladeDisc(const Contour& right, const HandSpec& s)
+{
+    if (s.bladeDiscRadius <= 0) {
+        return right;
+    }
+    constexpr double kJoin = 1.2;  // radians from the disc's right: where the arc meets the blade
+    double centre = s.length * s.bladeDiscAt;
+    double reach = s.bladeDiscRadius * std::sin(kJoin);
+    Contour out;
+    for (Vec2 p : right) {
+        if (p.y > centre + reach) {
+            out.push_back(p);
+        }
+    }
+    arc(out, {0, centre}, s.bladeDiscRadius, kJoin, -kJoin, s.bladeDiscSegments);
+    for (Vec2 p : right) {
+        if (p.y < centre - reach) {
+            out.push_back(p);
+        }
+    }
+    return out;
+}
+
 }  // namespace
 
 Contour handOutline(const HandSpec& s)
@@ -31,6 +55,7 @@ Contour handOutline(const HandSpec& s)
     for (int i = 0; i <= s.bladeSegments; ++i) {
         right.push_back(quadratic(tip, control, neck, double(i) / s.bladeSegments));
     }
+    right = withBladeDisc(right, s);
     bool pointed = s.tipHalfWidth == 0;
     Contour outline(right.begin(), right.end());
     double neckAngle = std::atan2(neckY, s.neckHalfWidth);

@@ -3,7 +3,8 @@
 #include "extrusion.h"
 
 // A hand pointing to 12 (+y) from a round boss at the origin: a blade that swells to its
-// widest point and runs to a tip, and a tail that may end in a counterweight disc.
+// widest point and runs to a tip, and a tail that may end in a counterweight disc. A disc may
+// sit on the blade too: the mark of a seconds hand, that tells it from the others at a glance.
 struct HandSpec {
     double length = 1.0;       // boss centre to tip
     double halfWidth = 0.06;   // at the widest point of the blade
@@ -17,6 +18,9 @@ struct HandSpec {
     int bladeSegments = 4;     // per side, along the swelling curve
     int bossSegments = 10;     // per side of the boss
     int counterweightSegments = 8;
+    double bladeDiscRadius = 0;
+    double bladeDiscAt = 0.8;  // fraction of the length
+    int bladeDiscSegments = 4;
 };
 
 Contour handOutline(const HandSpec& spec);

@@ -277,21 +277,23 @@ Mesh bezel(const WatchFonts&)
 Mesh ticks(const WatchFonts&)
 {
     // A dark band under the numerals, and dark marks on the bright outer track: the hours and
-    // minutes read against the polished ring however the light falls on it.
+    // minutes read against the polished ring however the light falls on it. The marks take the
+    // darkest texel of the steel picture, not the whole picture's average grey.
+    constexpr Vec2 kDarkSteel{0.5, 0.16};
     Mesh mesh;
     constexpr int kMarks = 60;
     flatRing(mesh, kBandInner, kBandOuter, kBandTop, true, kMarks);
     for (int i = 0; i < kMarks; ++i) {
         double angle = 2 * kPi * i / kMarks;
-        double halfWidth = i % 5 == 0 ? 0.05 : 0.02;
+        double halfWidth = i % 5 == 0 ? 0.07 : 0.03;
         auto at = [&](double r, double side) {
             Vec2 p = rotateClockwise({side, r}, angle);
             return Vec3{p.x, p.y, kBandTop};
         };
         Vec3 a = at(kTickInner, -halfWidth), b = at(kTickOuter, -halfWidth);
         Vec3 c = at(kTickOuter, halfWidth), d = at(kTickInner, halfWidth);
-        mesh.addFlat(a, c, b, {0, 0}, {1, 1}, {1, 0});
-        mesh.addFlat(a, d, c, {0, 0}, {0, 1}, {1, 1});
+        mesh.addFlat(a, c, b, kDarkSteel, kDarkSteel, kDarkSteel);
+        mesh.addFlat(a, d, c, kDarkSteel, kDarkSteel, kDarkSteel);
     }
     return mesh;
 }
@@ -378,11 +380,12 @@ Mesh hourHand(const WatchFonts&)
 
 Mesh secondsHand(const WatchFonts&)
 {
-    // Flat, without side walls, so that its few triangles go to a wide blade and a
-    // counterweight that read against the dark plate.
+    // Flat, without side walls, so that its few triangles go to a wide blade, a disc near the
+    // tip and a counterweight that read against the dark plate.
     const HandSpec s{.length = 5.0, .halfWidth = 0.11, .widestAt = 0.25, .neckHalfWidth = 0.08,
-                     .bossRadius = 0.17, .tail = 0.9, .tailHalfWidth = 0.07, .counterweightRadius = 0.26,
-                     .bladeSegments = 1, .bossSegments = 1, .counterweightSegments = 8};
+                     .bossRadius = 0.17, .tail = 0.75, .tailHalfWidth = 0.07, .counterweightRadius = 0.22,
+                     .bladeSegments = 1, .bossSegments = 1, .counterweightSegments = 5, .bladeDiscRadius = 0.24,
+                     .bladeDiscAt = 0.78, .bladeDiscSegments = 4};
     return hand(s, kSecondsHandBottom, false, kBrightGold);
 }
 

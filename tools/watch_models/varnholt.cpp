@@ -38,7 +38,7 @@ constexpr double kCentreCapBottom = kSecondsHandBottom + kHandThickness + 0.005;
 constexpr double kCaseRadius = 3.07;
 constexpr double kBezelInner = 2.72;
 constexpr double kChapterInner = 2.35;
-constexpr double kNumeralRadius = 2.575;  // outside the minute track
+constexpr double kNumeralRadius = 2.59;  // outside the minute track
 constexpr double kNumeralHeight = 0.2;
 constexpr double kSubDialRadius = 0.52;
 constexpr double kSubDialInner = 0.44;
@@ -117,19 +117,24 @@ void addNumerals(Mesh& mesh, const WatchFonts& fonts, int curveSteps)
     }
 }
 
-// The minute track inside the hour numerals: sixty marks, every fifth a bold one, so that
-// minutes and seconds read off the track and not from the 24 numerals.
+// The minute track inside the hour numerals: sixty marks, every fifth a round dot, so that
+// minutes and seconds read off the track and not from the 24 numerals; a dot beside a numeral
+// does not read as a minus sign the way a bar does.
 void addMinuteTicks(Mesh& mesh)
 {
     constexpr int kTicks = 60;
+    constexpr double kTickLength = 0.05, kDotRadius = 0.038;
+    constexpr double kTrackInner = kChapterInner + 0.015;
+    const Extrusion raised{.bottom = kChapterRingTop, .top = kChapterRingTop + 0.01, .bottomCap = false};
     for (int i = 0; i < kTicks; ++i) {
         double angle = 2 * kPi * i / kTicks;
-        bool five = i % 5 == 0;
-        double length = five ? 0.1 : 0.06;
-        double halfWidth = five ? 2.2 * kMarkHalfWidth : 1.2 * kMarkHalfWidth;
-        Vec2 at = rotateClockwise({0, kChapterInner + 0.015 + length / 2}, angle);
-        extrude(mesh, {rectangleContour(at, halfWidth, length / 2, angle)},
-                {.bottom = kChapterRingTop, .top = kChapterRingTop + 0.01, .bottomCap = false});
+        if (i % 5 == 0) {
+            extrude(mesh, {circleContour(rotateClockwise({0, kTrackInner + kDotRadius}, angle), kDotRadius, 8)},
+                    raised);
+        } else {
+            Vec2 at = rotateClockwise({0, kTrackInner + kTickLength / 2}, angle);
+            extrude(mesh, {rectangleContour(at, 1.2 * kMarkHalfWidth, kTickLength / 2, angle)}, raised);
+        }
     }
 }
 
@@ -315,7 +320,7 @@ Mesh hand(const HandSpec& spec, double bottom, Vec2 uvOrigin)
 
 Mesh hourHand(const WatchFonts&)
 {
-    const HandSpec s{.length = 2.0, .halfWidth = 0.17, .widestAt = 0.55, .neckHalfWidth = 0.04,
+    const HandSpec s{.length = 2.15, .halfWidth = 0.17, .widestAt = 0.55, .neckHalfWidth = 0.04,
                      .bossRadius = 0.11, .tail = 0.22, .tailHalfWidth = 0.04, .bladeSegments = 5,
                      .bossSegments = 3};
     return hand(s, kHourHandBottom, kDeepGold);
@@ -333,7 +338,8 @@ Mesh secondsHand(const WatchFonts&)
 {
     const HandSpec s{.length = 2.46, .halfWidth = 0.03, .widestAt = 0.2, .neckHalfWidth = 0.02,
                      .bossRadius = 0.07, .tail = 0.3, .tailHalfWidth = 0.022, .counterweightRadius = 0.075,
-                     .bladeSegments = 2, .bossSegments = 2, .counterweightSegments = 8};
+                     .bladeSegments = 2, .bossSegments = 2, .counterweightSegments = 4, .bladeDiscRadius = 0.09,
+                     .bladeDiscAt = 0.78, .bladeDiscSegments = 3};
     return hand(s, kSecondsHandBottom, kBrightGold);
 }
 
