@@ -6,6 +6,7 @@
 namespace {
 
 constexpr float degreesPerSecond = 6.0f;
+constexpr float secondsPerMinute = 60.0f;
 constexpr float degreesPerMinute = 6.0f;
 constexpr float degreesPerHourOn24HourDial = 15.0f;
 constexpr float degreesPerMinuteOn24HourDial = 0.25f;
@@ -17,7 +18,9 @@ constexpr int32_t watchWith24HourHand = 0;
 
 void setHandsFromLocalTime(const std::tm& localTime, RuntimeState& state) {
     float seconds = static_cast<float>(localTime.tm_sec);
-    float minutes = static_cast<float>(localTime.tm_min);
+    // The seconds count toward the minute and hour hands too: a minute hand set on the whole
+    // minute would run up to a minute late for the whole run, and disagree with the seconds hand.
+    float minutes = static_cast<float>(localTime.tm_min) + seconds / secondsPerMinute;
     float hours = static_cast<float>(localTime.tm_hour);
     float twelveHourAngle = degreesPerHourOn12HourDial * hours + degreesPerMinuteOn12HourDial * minutes;
 

@@ -5,5 +5,5 @@
 #include <ctime>
 
 // Sets the four hand angles and `dateText` from a broken-down local time, for the run's
-// `WatchType`. Seconds do not enter the minute and hour angles.
+// `WatchType`. The minute and hour hands stand where the seconds put them between marks.
 void setHandsFromLocalTime(const std::tm& localTime, RuntimeState& state);

@@ -24,11 +24,12 @@ TEST(ClockSampling, TheLocalTimeSetsTheHandsAndTheDate) {
         const char* date;
     };
     const Case cases[] = {
-        {"23:59:30, 24-hour watch", 0, localTime(7, 23, 59, 30), 180, 354, 359.75f, 719.5f, "7"},
-        {"23:59:30, 12-hour watch", 1, localTime(31, 23, 59, 30), 180, 354, 719.5f, 719.5f, "31"},
+        // The seconds move the minute hand 0.1 degree each and the hour hands their share.
+        {"23:59:30, 24-hour watch", 0, localTime(7, 23, 59, 30), 180, 357, 359.875f, 719.75f, "7"},
+        {"23:59:30, 12-hour watch", 1, localTime(31, 23, 59, 30), 180, 357, 719.75f, 719.75f, "31"},
         {"midnight", 0, localTime(1, 0, 0, 0), 0, 0, 0, 0, "1"},
-        {"noon with seconds", 1, localTime(15, 12, 0, 59), 354, 0, 360, 360, "15"},
-        {"leap second", 0, localTime(30, 6, 30, 60), 360, 180, 97.5f, 195, "30"},
+        {"noon with seconds", 1, localTime(15, 12, 0, 59), 354, 5.9f, 360 + 59.0f / 120, 360 + 59.0f / 120, "15"},
+        {"leap second", 0, localTime(30, 6, 30, 60), 360, 186, 97.75f, 195.5f, "30"},
     };
     for (const Case& c : cases) {
         RuntimeState state;

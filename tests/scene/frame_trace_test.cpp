@@ -88,16 +88,15 @@ struct Hands {
 };
 
 // What a frame's hands should show: the clock as sampled (a few whole seconds after the run's
-// start time, as the program takes a moment to start), then the same whole number of timer ticks
-// on every hand. The ticks are read off the minute hand, the sampled second off the seconds hand.
-Hands handsShown(const Hands& start, double minuteShown, double secondShown, double hourStep,
-                 double subHourStep) {
-    double ticks = std::round((minuteShown - start.minute) / 0.01);
-    double lateSeconds = (secondShown - 0.6 * ticks - start.second) / 6;
-    EXPECT_NEAR(lateSeconds, std::round(lateSeconds), 1e-3) << "seconds hand at " << secondShown;
-    EXPECT_GE(lateSeconds, -1e-3);
-    return {start.second + 6 * std::round(lateSeconds) + 0.6 * ticks, start.minute + 0.01 * ticks,
-            start.hour + hourStep * ticks, start.subHour + subHourStep * ticks};
+// start time, as the program takes a moment to start), then whole timer ticks of 0.1 s. Every
+// hand has moved on from the start by its own rate over that same time, read off the seconds hand.
+Hands handsShown(const Hands& start, double secondShown, double hourStep, double subHourStep) {
+    double ticks = (secondShown - start.second) / 0.6;
+    EXPECT_NEAR(ticks, std::round(ticks), 1e-2) << "seconds hand at " << secondShown;
+    EXPECT_GE(ticks, -1e-2);
+    ticks = std::round(ticks);
+    return {start.second + 0.6 * ticks, start.minute + 0.01 * ticks, start.hour + hourStep * ticks,
+            start.subHour + subHourStep * ticks};
 }
 
 float balanceAfter(int updates) {
@@ -130,14 +129,14 @@ void expectModel0CameraAndLights(const TracedRun* run) {
 // and each gear and the balance at that frame's count.
 void expectModel0Rotations(const TracedRun* run) {
     ASSERT_GE(run->frames.size(), 3u);
-    const Hands start{180, 48, 152, 304};  // 10:08:30
+    const Hands start{180, 51, 152.125, 304.25};  // 10:08:30
     for (size_t f = 0; f < run->frames.size(); ++f) {
         std::vector<Rotation> actual = rotations(run->frames[f]);
         ASSERT_GT(actual.size(), 7u) << "frame " << f;
         double F = static_cast<double>(f);
         double sway = 0.05 * F;
         // Indices 9 and 10: the minute hand and the small seconds hand.
-        Hands hands = handsShown(start, actual[9].angle, actual[10].angle, 1.0 / 2400, 1.0 / 1200);
+        Hands hands = handsShown(start, actual[10].angle, 1.0 / 2400, 1.0 / 1200);
         std::vector<Rotation> expected = {
             {25, 1, 0, 0}, {20 * std::cos(sway), 0, 0, 1}, {20 * std::sin(sway), 0.6, 0, 0},
             {90, -1, 0, 0}, {40, 0, 0, -1},                          // the date
@@ -208,12 +207,12 @@ void expectModel1CameraAndLights(const TracedRun* run) {
 
 void expectModel1Rotations(const TracedRun* run) {
     ASSERT_GE(run->frames.size(), 3u);
-    const Hands start{180, 354, 719.5, 0};  // 23:59:30, 12-hour hand
+    const Hands start{180, 357, 719.75, 0};  // 23:59:30, 12-hour hand
     for (size_t f = 0; f < run->frames.size(); ++f) {
         std::vector<Rotation> actual = rotations(run->frames[f]);
         ASSERT_EQ(actual.size(), 16u) << "frame " << f;
         double F = static_cast<double>(f);
-        Hands hands = handsShown(start, actual[13].angle, actual[15].angle, 1.0 / 1200, 0);
+        Hands hands = handsShown(start, actual[15].angle, 1.0 / 1200, 0);
         std::vector<Rotation> expected = {
             {std::fmod(1.5 * F, 360), 0, 0, 1},                      // the spin, about the dial normal
             {12 * F, 0, 0, 1},                                       // 12 gear1
@@ -345,11 +344,11 @@ TEST(FrameTrace, StillGearsOnlyHandsAndMotionTurn) {
     request.callPattern = "glRotatef";
     TracedRun run = scenetest::traceSaver(request);
     ASSERT_GE(run.frames.size(), 2u);
-    const Hands start{180, 48, 152, 304};
+    const Hands start{180, 51, 152.125, 304.25};  // 10:08:30
     for (size_t f = 0; f < run.frames.size(); ++f) {
         std::vector<Rotation> actual = rotations(run.frames[f]);
         ASSERT_EQ(actual.size(), 8u) << "frame " << f;
-        Hands hands = handsShown(start, actual[4].angle, actual[5].angle, 1.0 / 2400, 1.0 / 1200);
+        Hands hands = handsShown(start, actual[5].angle, 1.0 / 2400, 1.0 / 1200);
         expectRotations(actual,
                         {{10, 1, 0, 0}, {90, -1, 0, 0}, {40, 0, 0, -1}, {hands.hour, 0, -1, 0},
                          {hands.minute, 0, -1, 0}, {hands.second, 0, -1, 0}, {hands.subHour, 0, -1, 0},

@@ -56,12 +56,12 @@ TEST_F(HandClockTest, SampleSetsTheHandsAndTheDate) {
     startWatch(0);
     const RuntimeState& state = runtimeState();
     EXPECT_EQ(state.secondAngle, 180.0f);
-    EXPECT_EQ(state.minuteAngle, 354.0f);
-    EXPECT_EQ(state.hourAngle, 359.75f);
-    EXPECT_EQ(state.subHourAngle, 719.5f);
+    EXPECT_EQ(state.minuteAngle, 357.0f);
+    EXPECT_EQ(state.hourAngle, 359.875f);
+    EXPECT_EQ(state.subHourAngle, 719.75f);
     EXPECT_STREQ(state.dateText, "25");
     startWatch(1);
-    EXPECT_EQ(state.hourAngle, 719.5f);
+    EXPECT_EQ(state.hourAngle, 719.75f);
 }
 
 TEST_F(HandClockTest, EachTickStepsTheHandsOfTheWatchType) {
