@@ -26,7 +26,8 @@ struct HandSpec {
 Contour handOutline(const HandSpec& spec);
 
 // Texels of the gold bitmap that hands show without reflections, so that each hand keeps its
-// own shade where hands cross: the key light's highlight, warm gold and deep gold.
+// own shade where hands cross: the key light's highlight, pale warm gold and a rich orange gold
+// (the darker bronze below the horizon read as a shadow on a dark dial).
 constexpr Vec2 kBrightGold{0.35, 0.63};
 constexpr Vec2 kWarmGold{0.5, 0.85};
-constexpr Vec2 kDeepGold{0.7, 0.3};
+constexpr Vec2 kRichGold{0.15, 0.72};

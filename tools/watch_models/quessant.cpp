@@ -367,7 +367,7 @@ Mesh minuteHand(const WatchFonts&)
     const HandSpec s{.length = 4.7, .halfWidth = 0.17, .widestAt = 0.5, .neckHalfWidth = 0.06,
                      .bossRadius = 0.22, .tail = 0.6, .tailHalfWidth = 0.06, .bladeSegments = 3,
                      .bossSegments = 1};
-    return hand(s, kMinuteHandBottom, true, kWarmGold);
+    return hand(s, kMinuteHandBottom, true, kBrightGold);
 }
 
 Mesh hourHand(const WatchFonts&)
@@ -375,7 +375,7 @@ Mesh hourHand(const WatchFonts&)
     const HandSpec s{.length = 3.2, .halfWidth = 0.36, .widestAt = 0.55, .neckHalfWidth = 0.1,
                      .bossRadius = 0.28, .tail = 0.5, .tailHalfWidth = 0.08, .bladeSegments = 3,
                      .bossSegments = 1};
-    return hand(s, kHourHandBottom, true, kDeepGold);
+    return hand(s, kHourHandBottom, true, kWarmGold);
 }
 
 Mesh secondsHand(const WatchFonts&)

@@ -202,33 +202,31 @@ void addCentreCap(Mesh& mesh)
 }
 
 // The tall pinion under the chapter ring near 8 o'clock shows only as a dark blur between the
-// numerals: a bridge across it, held by a screw at each end, with a jewel setting over the
-// pivot, covers it as on a real movement. It lies along the ring, so it never reads as a hand.
+// numerals: a bridge plate covers it, a piece of a ring that reaches out from under the chapter
+// ring. It follows the ring, with no dot or screw on it: anything there read as a hand's end.
+// Its top is shaded as if it sloped down toward the rim, so that it reflects the darker
+// horizon as bronze and not the bright sky that the flat numerals show.
 void addPinionBridge(Mesh& mesh)
 {
     constexpr Vec2 kPinion{-1.7, -1.5};
     constexpr double kBottom = 0.16, kTop = 0.168;
-    constexpr double kHalfLength = 0.36, kHalfWidth = 0.12;
-    constexpr int kEndSegments = 6;
-    // Along the ring: at right angles to the line from the centre.
-    double along = std::atan2(kPinion.x, kPinion.y) + kPi / 2;
-    Contour bar;
-    for (double end : {1.0, -1.0}) {
-        Vec2 centre{0, end * kHalfLength};
-        double from = end > 0 ? 0 : kPi;
-        for (int i = 0; i <= kEndSegments; ++i) {
-            bar.push_back(centre + polar(kHalfWidth, from + kPi * i / kEndSegments));
-        }
+    constexpr double kInner = 2.0;
+    const double kHalfSpan = degrees(9), kSlope = degrees(30);
+    constexpr int kArcSegments = 6;
+    double middle = std::atan2(kPinion.x, kPinion.y);  // clockwise from 12
+    Contour outline;
+    for (int i = 0; i <= kArcSegments; ++i) {
+        outline.push_back(rotateClockwise({0, kChapterInner + 0.05}, middle - kHalfSpan + 2 * kHalfSpan * i / kArcSegments));
     }
-    extrude(mesh, {transformed(bar, kPinion, along)},
-            {.bottom = kBottom, .top = kTop, .bottomCap = false, .smoothAngle = degrees(30)});
-    for (double end : {1.0, -1.0}) {
-        // Slots at different angles, as screws stand after tightening.
-        addScrewHead(mesh, kPinion + rotateClockwise({0, end * kHalfLength}, along), kTop, 0.07, along + end);
+    for (int i = kArcSegments; i >= 0; --i) {
+        outline.push_back(rotateClockwise({0, kInner}, middle - kHalfSpan + 2 * kHalfSpan * i / kArcSegments));
     }
-    Mesh setting;
-    lathe(setting, {{0.075, kTop}, {0.05, kTop + 0.015, true}, {0, kTop + 0.018}}, {12});
-    mesh.append(setting, Affine::translation({kPinion.x, kPinion.y, 0}));
+    Mesh plate;
+    extrude(plate, {outline}, {.bottom = kBottom, .top = kTop, .bottomCap = false, .smoothAngle = degrees(30)});
+    Vec2 outward = kPinion * (std::sin(kSlope) / length(kPinion));
+    Vec3 sloped{outward.x, outward.y, std::cos(kSlope)};
+    plate.turnNormals([&](Vec3 n) { return n.z > 0.9 ? sloped : n; });
+    mesh.append(plate);
 }
 
 Mesh caseAndWorks(const WatchFonts& fonts)
@@ -323,12 +321,13 @@ Mesh hourHand(const WatchFonts&)
     const HandSpec s{.length = 2.15, .halfWidth = 0.17, .widestAt = 0.55, .neckHalfWidth = 0.04,
                      .bossRadius = 0.11, .tail = 0.22, .tailHalfWidth = 0.04, .bladeSegments = 5,
                      .bossSegments = 3};
-    return hand(s, kHourHandBottom, kDeepGold);
+    return hand(s, kHourHandBottom, kRichGold);
 }
 
 Mesh minuteHand(const WatchFonts&)
 {
-    const HandSpec s{.length = 2.4, .halfWidth = 0.08, .widestAt = 0.45, .neckHalfWidth = 0.03,
+    // A sword that tapers from the boss: no swelling along it to be taken for the seconds disc.
+    const HandSpec s{.length = 2.4, .halfWidth = 0.075, .widestAt = 0.1, .neckHalfWidth = 0.03,
                      .bossRadius = 0.085, .tail = 0.3, .tailHalfWidth = 0.025, .bladeSegments = 5,
                      .bossSegments = 3};
     return hand(s, kMinuteHandBottom, kWarmGold);
@@ -338,7 +337,7 @@ Mesh secondsHand(const WatchFonts&)
 {
     const HandSpec s{.length = 2.46, .halfWidth = 0.03, .widestAt = 0.2, .neckHalfWidth = 0.02,
                      .bossRadius = 0.07, .tail = 0.3, .tailHalfWidth = 0.022, .counterweightRadius = 0.075,
-                     .bladeSegments = 2, .bossSegments = 2, .counterweightSegments = 4, .bladeDiscRadius = 0.09,
+                     .bladeSegments = 2, .bossSegments = 2, .counterweightSegments = 4, .bladeDiscRadius = 0.11,
                      .bladeDiscAt = 0.78, .bladeDiscSegments = 3};
     return hand(s, kSecondsHandBottom, kBrightGold);
 }
