@@ -201,34 +201,6 @@ void addCentreCap(Mesh& mesh)
           {16});
 }
 
-// The tall pinion under the chapter ring near 8 o'clock shows only as a dark blur between the
-// numerals: a bridge plate covers it, a piece of a ring that reaches out from under the chapter
-// ring. It follows the ring, with no dot or screw on it: anything there read as a hand's end.
-// Its top is shaded as if it sloped down toward the rim, so that it reflects the darker
-// horizon as bronze and not the bright sky that the flat numerals show.
-void addPinionBridge(Mesh& mesh)
-{
-    constexpr Vec2 kPinion{-1.7, -1.5};
-    constexpr double kBottom = 0.16, kTop = 0.168;
-    constexpr double kInner = 2.0;
-    const double kHalfSpan = degrees(9), kSlope = degrees(30);
-    constexpr int kArcSegments = 6;
-    double middle = std::atan2(kPinion.x, kPinion.y);  // clockwise from 12
-    Contour outline;
-    for (int i = 0; i <= kArcSegments; ++i) {
-        outline.push_back(rotateClockwise({0, kChapterInner + 0.05}, middle - kHalfSpan + 2 * kHalfSpan * i / kArcSegments));
-    }
-    for (int i = kArcSegments; i >= 0; --i) {
-        outline.push_back(rotateClockwise({0, kInner}, middle - kHalfSpan + 2 * kHalfSpan * i / kArcSegments));
-    }
-    Mesh plate;
-    extrude(plate, {outline}, {.bottom = kBottom, .top = kTop, .bottomCap = false, .smoothAngle = degrees(30)});
-    Vec2 outward = kPinion * (std::sin(kSlope) / length(kPinion));
-    Vec3 sloped{outward.x, outward.y, std::cos(kSlope)};
-    plate.turnNormals([&](Vec3 n) { return n.z > 0.9 ? sloped : n; });
-    mesh.append(plate);
-}
-
 Mesh caseAndWorks(const WatchFonts& fonts)
 {
     constexpr std::size_t kBudget = 8542;
@@ -246,7 +218,6 @@ Mesh caseAndWorks(const WatchFonts& fonts)
         addPivotSettings(mesh);
         addPlateScrews(mesh);
         addCentreCap(mesh);
-        addPinionBridge(mesh);
         addNumerals(mesh, fonts, steps);
         if (mesh.triangles().size() <= kBudget) {
             break;
@@ -326,19 +297,19 @@ Mesh hourHand(const WatchFonts&)
 
 Mesh minuteHand(const WatchFonts&)
 {
-    // A sword that tapers from the boss: no swelling along it to be taken for the seconds disc.
-    const HandSpec s{.length = 2.4, .halfWidth = 0.075, .widestAt = 0.1, .neckHalfWidth = 0.03,
-                     .bossRadius = 0.085, .tail = 0.3, .tailHalfWidth = 0.025, .bladeSegments = 5,
-                     .bossSegments = 3};
+    // A baton, as broad at the minute track as near the boss: plainly not the seconds needle.
+    const HandSpec s{.length = 2.4, .halfWidth = 0.1, .widestAt = 0.55, .tipHalfWidth = 0.065,
+                     .neckHalfWidth = 0.06, .bossRadius = 0.11, .tail = 0.3, .tailHalfWidth = 0.05,
+                     .bladeSegments = 5, .bossSegments = 3};
     return hand(s, kMinuteHandBottom, kWarmGold);
 }
 
 Mesh secondsHand(const WatchFonts&)
 {
-    const HandSpec s{.length = 2.46, .halfWidth = 0.03, .widestAt = 0.2, .neckHalfWidth = 0.02,
-                     .bossRadius = 0.07, .tail = 0.3, .tailHalfWidth = 0.022, .counterweightRadius = 0.075,
-                     .bladeSegments = 2, .bossSegments = 2, .counterweightSegments = 4, .bladeDiscRadius = 0.11,
-                     .bladeDiscAt = 0.78, .bladeDiscSegments = 3};
+    const HandSpec s{.length = 2.46, .halfWidth = 0.016, .widestAt = 0.2, .neckHalfWidth = 0.014,
+                     .bossRadius = 0.07, .tail = 0.45, .tailHalfWidth = 0.016, .counterweightRadius = 0.08,
+                     .bladeSegments = 2, .bossSegments = 2, .counterweightSegments = 4, .bladeDiscRadius = 0.14,
+                     .bladeDiscAt = 0.8, .bladeDiscSegments = 3};
     return hand(s, kSecondsHandBottom, kBrightGold);
 }
 
