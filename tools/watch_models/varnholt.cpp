@@ -308,8 +308,8 @@ Mesh secondsHand(const WatchFonts&)
 {
     const HandSpec s{.length = 2.46, .halfWidth = 0.016, .widestAt = 0.2, .neckHalfWidth = 0.014,
                      .bossRadius = 0.07, .tail = 0.45, .tailHalfWidth = 0.016, .counterweightRadius = 0.08,
-                     .bladeSegments = 2, .bossSegments = 2, .counterweightSegments = 4, .bladeDiscRadius = 0.14,
-                     .bladeDiscAt = 0.8, .bladeDiscSegments = 3};
+                     .bladeSegments = 2, .bossSegments = 1, .counterweightSegments = 3, .bladeDiscRadius = 0.14,
+                     .bladeDiscAt = 0.8, .bladeDiscSegments = 4};
     return hand(s, kSecondsHandBottom, kBrightGold);
 }
 
