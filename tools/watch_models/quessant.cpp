@@ -144,6 +144,9 @@ Mesh chapterRing(const WatchFonts&)
     lathe(mesh,
           {{kBezelInner + 0.02, kChapterTop}, {kChapterInner, kChapterTop}, {kChapterInner, kChapterBottom}},
           {43});
+    // The bore reflects what the top does: upright, it caught the dark horizon and showed as a
+    // black hairline round the plate that broke into dashes on a tilted watch.
+    mesh.turnNormals([](Vec3 normal) { return normal.z > 0.5 ? normal : Vec3{0, 0, 1}; });
     return mesh;
 }
 
@@ -277,8 +280,8 @@ Mesh bezel(const WatchFonts&)
 Mesh ticks(const WatchFonts&)
 {
     // A dark band under the numerals, and dark marks on the bright outer track: the hours and
-    // minutes read against the polished ring however the light falls on it. The marks take the
-    // darkest texel of the steel picture, not the whole picture's average grey.
+    // minutes read against the polished ring however the light falls on it. The group is always
+    // drawn sphere-mapped; the texel below is for viewers that draw it without.
     constexpr Vec2 kDarkSteel{0.5, 0.16};
     Mesh mesh;
     constexpr int kMarks = 60;
@@ -295,6 +298,10 @@ Mesh ticks(const WatchFonts&)
         mesh.addFlat(a, c, b, kDarkSteel, kDarkSteel, kDarkSteel);
         mesh.addFlat(a, d, c, kDarkSteel, kDarkSteel, kDarkSteel);
     }
+    // Leaned toward 6 o'clock, the viewer's side, the band and marks reflect the steel picture's
+    // dark lower half at most angles; flat, they reflected the track's grey and the marks were
+    // hard to count.
+    mesh.turnNormals([](Vec3) { return normalized(Vec3{0, -0.7, 0.71}); });
     return mesh;
 }
 
