@@ -371,7 +371,8 @@ Mesh hand(const HandSpec& spec, double bottom, bool sides, Vec2 uvOrigin)
 
 Mesh minuteHand(const WatchFonts&)
 {
-    const HandSpec s{.length = 4.7, .halfWidth = 0.17, .widestAt = 0.5, .neckHalfWidth = 0.06,
+    // A broad leaf out to the minute marks: it stopped short of them, and read like the seconds hand.
+    const HandSpec s{.length = 5.5, .halfWidth = 0.2, .widestAt = 0.45, .neckHalfWidth = 0.07,
                      .bossRadius = 0.22, .tail = 0.6, .tailHalfWidth = 0.06, .bladeSegments = 3,
                      .bossSegments = 1};
     return hand(s, kMinuteHandBottom, true, kBrightGold);
@@ -387,10 +388,10 @@ Mesh hourHand(const WatchFonts&)
 
 Mesh secondsHand(const WatchFonts&)
 {
-    // Flat, without side walls, so that its few triangles go to a wide blade, a disc near the
-    // tip and a counterweight that read against the dark plate.
-    const HandSpec s{.length = 5.0, .halfWidth = 0.11, .widestAt = 0.25, .neckHalfWidth = 0.08,
-                     .bossRadius = 0.17, .tail = 0.75, .tailHalfWidth = 0.07, .counterweightRadius = 0.22,
+    // Flat, without side walls, so that its few triangles go to a blade, a disc near the tip and
+    // a counterweight on a tail long enough to read as part of the hand, not a broken stub.
+    const HandSpec s{.length = 5.45, .halfWidth = 0.11, .widestAt = 0.25, .neckHalfWidth = 0.08,
+                     .bossRadius = 0.17, .tail = 1.1, .tailHalfWidth = 0.05, .counterweightRadius = 0.2,
                      .bladeSegments = 1, .bossSegments = 1, .counterweightSegments = 5, .bladeDiscRadius = 0.24,
                      .bladeDiscAt = 0.78, .bladeDiscSegments = 4};
     return hand(s, kSecondsHandBottom, false, kBrightGold);
