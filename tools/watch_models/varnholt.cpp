@@ -123,7 +123,7 @@ void addNumerals(Mesh& mesh, const WatchFonts& fonts, int curveSteps)
 void addMinuteTicks(Mesh& mesh)
 {
     constexpr int kTicks = 60;
-    constexpr double kTickLength = 0.05, kDotRadius = 0.038;
+    constexpr double kTickLength = 0.06, kDotRadius = 0.048;
     constexpr double kTrackInner = kChapterInner + 0.015;
     const Extrusion raised{.bottom = kChapterRingTop, .top = kChapterRingTop + 0.01, .bottomCap = false};
     for (int i = 0; i < kTicks; ++i) {
@@ -133,7 +133,7 @@ void addMinuteTicks(Mesh& mesh)
                     raised);
         } else {
             Vec2 at = rotateClockwise({0, kTrackInner + kTickLength / 2}, angle);
-            extrude(mesh, {rectangleContour(at, 1.2 * kMarkHalfWidth, kTickLength / 2, angle)}, raised);
+            extrude(mesh, {rectangleContour(at, 1.4 * kMarkHalfWidth, kTickLength / 2, angle)}, raised);
         }
     }
 }
