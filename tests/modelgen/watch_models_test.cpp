@@ -312,17 +312,17 @@ struct HandExtent {
 HandExtent measure(const FileModel& m, int group, Vec normal, Vec twelve)
 {
     HandExtent e;
+    const Vec across = crossOf(normal, twelve);
     for (std::uint16_t t : m.groups[group].triangles) {
         for (std::uint16_t v : m.triangles[t].vertices) {
             const Vec& p = m.vertices[v];
-            float up = p.x * normal.x + p.y * normal.y + p.z * normal.z;
-            float out = p.x * twelve.x + p.y * twelve.y + p.z * twelve.z;
+            float up = dotOf(p, normal);
+            float out = dotOf(p, twelve);
             e.low = std::min(e.low, up);
             e.high = std::max(e.high, up);
             e.reach = std::max(e.reach, out);
             e.tail = std::min(e.tail, out);
-            Vec across = crossOf(normal, twelve);
-            float side = std::fabs(p.x * across.x + p.y * across.y + p.z * across.z);
+            float side = std::fabs(dotOf(p, across));
             if (out > 0 && side > e.halfWidth) {
                 e.halfWidth = side;
                 e.widestAt = out;

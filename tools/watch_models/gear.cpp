@@ -1,6 +1,7 @@
 #include "gear.h"
 
 #include <cmath>
+#include <span>
 
 namespace {
 
@@ -17,6 +18,20 @@ constexpr Vec2 kBluntTooth[] = {{-0.25, 0.0}, {-0.12, 1.0}, {0.12, 1.0}, {0.25, 
 constexpr double kAddendum = 1.0;
 constexpr double kDedendum = 1.25;
 
+// The points of one tooth of that form.
+std::span<const Vec2> toothPoints(ToothForm form)
+{
+    switch (form) {
+    case ToothForm::Plain:
+        return kPlainTooth;
+    case ToothForm::Blunt:
+        return kBluntTooth;
+    case ToothForm::Rounded:
+        break;
+    }
+    return kRoundedTooth;
+}
+
 Contour toothedOutline(const GearSpec& spec)
 {
     Contour outline;
@@ -25,23 +40,8 @@ Contour toothedOutline(const GearSpec& spec)
     for (int k = 0; k < spec.teeth; ++k) {
         // Tooth 0 stands at 12 o'clock (+y), turned on by the phase.
         double centre = kPi / 2 + spec.phase - k * pitch;
-        auto add = [&](Vec2 p) { outline.push_back(polar(spec.rootRadius + p.y * depth, centre - p.x * pitch)); };
-        switch (spec.tooth) {
-        case ToothForm::Rounded:
-            for (Vec2 p : kRoundedTooth) {
-                add(p);
-            }
-            break;
-        case ToothForm::Plain:
-            for (Vec2 p : kPlainTooth) {
-                add(p);
-            }
-            break;
-        case ToothForm::Blunt:
-            for (Vec2 p : kBluntTooth) {
-                add(p);
-            }
-            break;
+        for (Vec2 p : toothPoints(spec.tooth)) {
+            outline.push_back(polar(spec.rootRadius + p.y * depth, centre - p.x * pitch));
         }
     }
     return outline;

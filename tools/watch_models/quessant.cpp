@@ -389,8 +389,9 @@ Mesh hourHand(const WatchFonts&)
 Mesh secondsHand(const WatchFonts&)
 {
     // Flat, without side walls, so that its few triangles go to a blade, a disc near the tip and
-    // a counterweight on a tail long enough to read as part of the hand, not a broken stub.
-    const HandSpec s{.length = 5.45, .halfWidth = 0.11, .widestAt = 0.25, .neckHalfWidth = 0.08,
+    // a counterweight on a tail long enough to read as part of the hand, not a broken stub. One
+    // blade segment: a straight taper from the neck to the tip.
+    const HandSpec s{.length = 5.45, .neckHalfWidth = 0.08,
                      .bossRadius = 0.17, .tail = 1.1, .tailHalfWidth = 0.05, .counterweightRadius = 0.2,
                      .bladeSegments = 1, .bossSegments = 1, .counterweightSegments = 5, .bladeDiscRadius = 0.24,
                      .bladeDiscAt = 0.78, .bladeDiscSegments = 4};
