@@ -32,10 +32,11 @@ int main(int argc, char** argv) {
     const std::optional<HostTarget> target = hostTarget(parsed.options, hostWindow);
     if (!target) return usageError(std::string("XSCREENSAVER_WINDOW is not a window id: ") + hostWindow);
 
-    // A host may have locked the screen: nobody could answer a box. Nothing of the run needs
-    // putting back (no display mode, no grab), so the host's SIGTERM ends it at once.
+    // A host may have locked the screen: nobody could answer a box. In a host's window nothing of
+    // the run needs putting back (no display mode, no grab), so the host's SIGTERM ends it at once;
+    // a run on the root window ends the usual way, which clears what it drew there.
     platform::writeMessagesToStandardError(programName);
-    platform::endAtOnceOnTerminationSignals();
+    if (target->runMode != RunMode::Direct) platform::endAtOnceOnTerminationSignals();
     const HostOptions& options = parsed.options;
     return runSaver(
         [&options, &target](RuntimeState& state) {

@@ -17,6 +17,7 @@ using testsupport::Child;
 using testsupport::colourCount;
 using testsupport::outputOf;
 using testsupport::PreviewHost;
+using testsupport::screenFingerprint;
 using testsupport::visibleWindow;
 
 const std::string probe = QUILLOMB_SOURCE_DIR "/tests/window/x_probe.py";
@@ -94,6 +95,17 @@ TEST_F(HostedRunTest, EveryWayOfNamingTheHostWindowDrawsThereAndSigtermEndsTheRu
         EXPECT_EQ(run->standardError(), "");
     }
     testsupport::saveScreenshot("", "hosted_in_host_window");
+}
+
+TEST_F(HostedRunTest, RootWithoutAHostWindowDrawsOnTheScreenAndSigtermClearsIt) {
+    const std::string before = screenFingerprint();
+    auto run = startHosted({"-root", "-no-sound"});
+    ASSERT_TRUE(waitFor([&] { return screenFingerprint() != before; })) << run->standardError();
+    EXPECT_EQ(outputOf({probe, "keyboard"}), "free\n");
+    run->signal(SIGTERM);
+    EXPECT_EQ(run->wait(endTimeout), 0) << run->standardError();
+    EXPECT_TRUE(waitFor([&] { return screenFingerprint() == before; }, endTimeout)) << "the last frame stays";
+    EXPECT_EQ(run->standardError(), "");
 }
 
 TEST_F(HostedRunTest, AFailingSoundDeviceIsALineOnStandardErrorAndTheWatchGoesOn) {

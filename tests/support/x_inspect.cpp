@@ -26,6 +26,8 @@ int colourCount(const std::string& window) {
     return count.empty() ? 0 : std::stoi(count);
 }
 
+std::string screenFingerprint() { return outputOf({"sh", "-c", "xwd -silent -root | md5sum"}); }
+
 void saveScreenshot(const std::string& window, const std::string& name) {
     const std::string path = QUILLOMB_BINARY_DIR "/tests/" + name + ".png";
     const std::string source = window.empty() ? "-root" : "-id " + window;

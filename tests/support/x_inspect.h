@@ -16,6 +16,9 @@ std::string outputOf(const std::vector<std::string>& argv);
 // How many colours the window ("" for the whole screen) shows: 1 until something is drawn.
 int colourCount(const std::string& window);
 
+// A checksum of what the whole screen shows, to tell whether anything on it changed.
+std::string screenFingerprint();
+
 // For a person to look at: the window ("" for the whole screen) as a PNG in the build tree.
 void saveScreenshot(const std::string& window, const std::string& name);
 

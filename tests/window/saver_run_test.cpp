@@ -21,6 +21,7 @@ using testsupport::colourCount;
 using testsupport::outputOf;
 using testsupport::PreviewHost;
 using testsupport::saveScreenshot;
+using testsupport::screenFingerprint;
 using testsupport::visibleWindow;
 
 const std::string scriptDirectory = QUILLOMB_SOURCE_DIR "/tests/window/";
@@ -64,8 +65,6 @@ std::string currentScreenSize() {
 }
 
 // Changes whenever anything on the screen does.
-std::string screenFingerprint() { return outputOf({"sh", "-c", "xwd -silent -root | md5sum"}); }
-
 class SaverRunTest : public testing::Test {
 protected:
     void SetUp() override { testsupport::requireXServer(); }
