@@ -21,7 +21,8 @@ constexpr const char* rootKey = "HKEY_CURRENT_USER\\";
 constexpr const char* storeFolderName = "quillomb";
 constexpr const char* storeFileName = "user.reg";
 constexpr const char* lockSuffix = ".lock";
-constexpr const char* temporarySuffix = ".XXXXXX";  // mkostemp's pattern
+constexpr const char* temporaryMark = ".saving-";  // no name a user would give a copy of the store
+constexpr const char* temporaryPattern = "XXXXXX";  // mkostemp's
 constexpr const char* defaultSystemConfigDirs = "/etc/xdg";
 constexpr mode_t privateFolderMode = 0700;
 constexpr mode_t privateFileMode = 0600;
@@ -145,8 +146,8 @@ bool writeAll(int fd, const std::string& text) {
 // A writer killed between making its temporary file and the rename leaves the file behind.
 // Under the exclusive lock no other save is under way, so every such file is stale.
 void removeStaleTemporaries() {
-    const std::string prefix = storeFileName + std::string(".");
-    const size_t temporaryNameLength = std::string(storeFileName).size() + std::string(temporarySuffix).size();
+    const std::string prefix = storeFileName + std::string(temporaryMark);
+    const size_t temporaryNameLength = prefix.size() + std::string(temporaryPattern).size();
     DIR* folder = opendir(storeFolder().c_str());
     if (!folder) return;
     while (const dirent* entry = readdir(folder)) {
@@ -163,7 +164,7 @@ void removeStaleTemporaries() {
 bool replaceStoreFile(const std::string& text) {
     removeStaleTemporaries();
     std::string target = registryFilePath();
-    std::string temporary = target + temporarySuffix;
+    std::string temporary = target + temporaryMark + temporaryPattern;
     int fd = mkostemp(temporary.data(), O_CLOEXEC);
     if (fd < 0) return false;
     bool written = fchmod(fd, privateFileMode) == 0 && writeAll(fd, text) && fsync(fd) == 0;

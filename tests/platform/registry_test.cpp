@@ -271,14 +271,18 @@ TEST_F(RegistryStore, StoresAndLockFilesThatAreNotRegularFilesNeverHoldARunUp) {
 TEST_F(RegistryStore, ASaveRemovesTheTemporaryFilesOfKilledWriters) {
     platform::RegistryChange().commit();  // makes the folder
     const std::string folder = config.path() + "/quillomb/";
-    for (const char* name : {"user.reg.Ab12Cd", "user.reg.zzzzzz", "user.reg.bak", "user.reg.lock", "other.Ab12Cd"}) {
+    const char* const names[] = {"user.reg.saving-Ab12Cd", "user.reg.saving-zzzzzz", "user.reg.backup",
+                                 "user.reg.bak", "user.reg.lock", "other.saving-Ab12Cd"};
+    for (const char* name : names) {
         testsupport::writeFile(folder + name, "left behind");
     }
     ASSERT_TRUE(platform::RegistryChange().commit());
     std::vector<std::string> left;
     for (const auto& entry : std::filesystem::directory_iterator(folder)) left.push_back(entry.path().filename());
     std::sort(left.begin(), left.end());
-    EXPECT_EQ(left, (std::vector<std::string>{"other.Ab12Cd", "user.reg", "user.reg.bak", "user.reg.lock"}));
+    const std::vector<std::string> kept{"other.saving-Ab12Cd", "user.reg", "user.reg.backup", "user.reg.bak",
+                                        "user.reg.lock"};
+    EXPECT_EQ(left, kept);
 }
 
 // Several processes change the store at once, each adding one to a shared counter and setting a
