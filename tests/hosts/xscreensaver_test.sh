@@ -14,7 +14,8 @@ make_user
 cp "$hosted" "$work/quillomb"
 cp "$assets"/*.bmp "$work/"
 mkdir -p "$home/.config/quillomb"
-printf 'REGEDIT4\n\n[HKEY_CURRENT_USER\\software\\Zentavo\\Quillomb1.0]\n"pathToData"="%s/"\n"isAudioEnabled"="0"\n"resolution"="0"\n' \
+# No motion: the watch faces the camera, so the screenshot tells which watch it is.
+printf 'REGEDIT4\n\n[HKEY_CURRENT_USER\\software\\Zentavo\\Quillomb1.0]\n"pathToData"="%s/"\n"isAudioEnabled"="0"\n"resolution"="0"\n"RotationType"="0"\n' \
     "$work" > "$home/.config/quillomb/user.reg"
 chown -R "$user:" "$home"
 
@@ -32,9 +33,9 @@ colours() { DISPLAY="$display" xwd -silent -root | convert xwd:- -format %k info
 watch_drawn() { [ "$(colours)" -gt 100 ]; }
 mode_before="$(screen_mode)"
 
-# One activation with the programs line $1; the screenshot goes to $2.
+# One activation with the programs line $1; the screenshot goes to $2 and must show watch $3.
 run_case() {
-    local line="$1" shot="$2"
+    local line="$1" shot="$2" watch="$3"
     printf 'mode: one\nselected: 0\nlock: False\nfade: False\nunfade: False\nsplash: False\ntimeout: 0:30:00\nprograms: GL: %s \\n\\\n' \
         "$line" > "$home/.xscreensaver"
     chown "$user:" "$home/.xscreensaver"
@@ -47,6 +48,7 @@ run_case() {
     [ "$(pgrep -a -n -u "$user" -x quillomb | cut -d' ' -f2-)" = "$line" ] || fail "not run as $line"
     wait_for 90 watch_drawn || fail "no watch on the screen ($(colours) colours)"
     DISPLAY="$display" xwd -silent -root | convert xwd:- "$shots/$shot"
+    [ "$("$(dirname "${BASH_SOURCE[0]}")/which_watch.py" "$shots/$shot")" = "$watch" ] || fail "$shot does not show $watch"
     [ -z "$(pgrep -P "$(pgrep -n -u "$user" -x quillomb)")" ] || fail "quillomb has children"
 
     as_user xscreensaver-command -deactivate >/dev/null
@@ -58,6 +60,6 @@ run_case() {
     wait_for 5 sh -c "! ps -u $user -o stat= | grep -qv '^Z'" || fail "left running: $(ps -u "$user" -o pid,stat,args)"
 }
 
-run_case "quillomb --root" xscreensaver_varnholt.png
-run_case "quillomb --root --watch quessant" xscreensaver_quessant.png
+run_case "quillomb --root" xscreensaver_varnholt.png varnholt
+run_case "quillomb --root --watch quessant" xscreensaver_quessant.png quessant
 echo "PASS"
