@@ -4,6 +4,7 @@
 #include "tests/support/x_server.h"
 
 #include <chrono>
+#include <cstdio>
 #include <csignal>
 #include <gtest/gtest.h>
 #include <memory>
@@ -106,6 +107,20 @@ TEST_F(HostedRunTest, RootWithoutAHostWindowDrawsOnTheScreenAndSigtermClearsIt) 
     EXPECT_EQ(run->wait(endTimeout), 0) << run->standardError();
     EXPECT_TRUE(waitFor([&] { return screenFingerprint() == before; }, endTimeout)) << "the last frame stays";
     EXPECT_EQ(run->standardError(), "");
+}
+
+TEST_F(HostedRunTest, FpsReportsTheFrameRateThatDelayHoldsDown) {
+    PreviewHost host;
+    auto run = startHosted({"-fps", "-delay", "100000"}, host.id());  // at most 10 frames a second
+    std::string error;
+    ASSERT_TRUE(waitFor([&] { return (error = run->standardError()).find('\n') != std::string::npos; }))
+        << "no frame rate written";
+    double rate = 0;
+    ASSERT_EQ(std::sscanf(error.c_str(), "quillomb: %lf frames per second\n", &rate), 1) << error;
+    EXPECT_GT(rate, 1.0);
+    EXPECT_LE(rate, 10.5);
+    run->signal(SIGTERM);
+    EXPECT_EQ(run->wait(endTimeout), 0) << run->standardError();
 }
 
 TEST_F(HostedRunTest, AFailingSoundDeviceIsALineOnStandardErrorAndTheWatchGoesOn) {
