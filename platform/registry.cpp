@@ -41,6 +41,7 @@ struct StoreText {
     StoreState state;
     std::string text;
     std::string why;  // for Unreadable
+    StoreStamp stamp;  // of the file as read; empty when Missing
 };
 
 std::string fullKeyPath(const std::string& keyPath) { return rootKey + keyPath; }
@@ -84,6 +85,8 @@ int lockStore(int openFlags, int lockKind, std::chrono::milliseconds wait) {
     return locked ? fd : -1;
 }
 
+std::string sizeLimitText() { return std::to_string(maxStoreBytes >> 20) + " MiB"; }
+
 // The store file read to its end, `maxStoreBytes` at most; false with the reason in `why`.
 bool readToEnd(int fd, std::string& text, std::string& why) {
     text.clear();
@@ -97,7 +100,7 @@ bool readToEnd(int fd, std::string& text, std::string& why) {
         }
         if (n == 0) return true;
         if (text.size() + static_cast<size_t>(n) > maxStoreBytes) {
-            why = "it is larger than " + std::to_string(maxStoreBytes >> 20) + " MB";
+            why = "it is larger than " + sizeLimitText();
             return false;
         }
         text.append(chunk, static_cast<size_t>(n));
@@ -108,13 +111,23 @@ bool sameFileState(const struct stat& a, const struct stat& b) {
     return a.st_size == b.st_size && a.st_mtim.tv_sec == b.st_mtim.tv_sec && a.st_mtim.tv_nsec == b.st_mtim.tv_nsec;
 }
 
+StoreStamp stampOf(const struct stat& info) {
+    return StoreStamp{true, info.st_dev, info.st_ino, info.st_size, info.st_mtim.tv_sec, info.st_mtim.tv_nsec};
+}
+
+// The stamp of the file at `path` now; empty when there is none.
+StoreStamp currentStamp(const std::string& path) {
+    struct stat info {};
+    return stat(path.c_str(), &info) == 0 ? stampOf(info) : StoreStamp{};
+}
+
 // A store's text as one whole file: read again when it changed meanwhile (someone writing it
 // in place instead of by rename). Missing is no failure; anything that keeps the file from
 // being read whole is, with its reason.
 StoreText readStore(const std::string& path) {
     int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) return {errno == ENOENT ? StoreState::Missing : StoreState::Unreadable, {}, std::strerror(errno)};
-    StoreText store{StoreState::Unreadable, {}, "it kept changing while it was read"};
+    if (fd < 0) return {errno == ENOENT ? StoreState::Missing : StoreState::Unreadable, {}, std::strerror(errno), {}};
+    StoreText store{StoreState::Unreadable, {}, "it kept changing while it was read", {}};
     for (int attempt = 0; attempt < readAttempts; ++attempt) {
         struct stat before {}, after {};
         if (fstat(fd, &before) != 0 || !S_ISREG(before.st_mode)) {
@@ -124,6 +137,7 @@ StoreText readStore(const std::string& path) {
         if (!readToEnd(fd, store.text, store.why)) break;
         if (fstat(fd, &after) == 0 && sameFileState(before, after) && store.text.size() == size_t(after.st_size)) {
             store.state = StoreState::Whole;
+            store.stamp = stampOf(after);
             break;
         }
     }
@@ -159,26 +173,34 @@ void removeStaleTemporaries() {
     closedir(folder);
 }
 
+std::string systemError() { return std::strerror(errno); }
+
 // Writes `text` to a temporary file beside the store, flushes it and renames it over the store;
 // the folder is flushed too so that the rename survives a power cut. Called under the lock.
-bool replaceStoreFile(const std::string& text) {
+// Refused, with the reason, when the text is more than a reader takes, or when the store is no
+// longer the file `read` (another program wrote it in place, without the lock, since then).
+std::string replaceStoreFile(const std::string& text, const StoreStamp& read) {
+    if (text.size() > maxStoreBytes) return "it would be larger than " + sizeLimitText();
     removeStaleTemporaries();
     std::string target = registryFilePath();
     std::string temporary = target + temporaryMark + temporaryPattern;
     int fd = mkostemp(temporary.data(), O_CLOEXEC);
-    if (fd < 0) return false;
+    if (fd < 0) return systemError();
     bool written = fchmod(fd, privateFileMode) == 0 && writeAll(fd, text) && fsync(fd) == 0;
-    written = (close(fd) == 0) && written;
-    if (!written || rename(temporary.c_str(), target.c_str()) != 0) {
+    std::string why = written ? "" : systemError();
+    if (close(fd) != 0 && why.empty()) why = systemError();
+    if (why.empty() && !(currentStamp(target) == read)) why = "another program changed it meanwhile";
+    if (why.empty() && rename(temporary.c_str(), target.c_str()) != 0) why = systemError();
+    if (!why.empty()) {
         unlink(temporary.c_str());
-        return false;
+        return why;
     }
     int folder = open(storeFolder().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (folder >= 0) {
         fsync(folder);
         close(folder);
     }
-    return true;
+    return "";
 }
 
 }  // namespace
@@ -234,6 +256,7 @@ RegistryChange::RegistryChange() {
         return;
     }
     lockFd_ = lockFd;
+    readStamp_ = store.stamp;
     tree_ = RegistryTree::parse(store.text);
 }
 
@@ -263,8 +286,12 @@ bool RegistryChange::setValue(const std::string& keyPath, const std::string& nam
 
 bool RegistryChange::commit() {
     if (!isOpen()) return false;
-    if (replaceStoreFile(tree_.serialise())) return true;
-    problem_ = "it cannot be written: " + std::string(std::strerror(errno));
+    const std::string why = replaceStoreFile(tree_.serialise(), readStamp_);
+    if (why.empty()) {
+        readStamp_ = currentStamp(registryFilePath());  // a second commit replaces this one's file
+        return true;
+    }
+    problem_ = "it cannot be written: " + why;
     return false;
 }
 

@@ -2,6 +2,7 @@
 
 #include "platform/registry_format.h"
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -35,6 +36,21 @@ private:
     std::string path_;
 };
 
+// What a store file was when it was read, to tell whether someone has written it since.
+struct StoreStamp {
+    bool exists = false;
+    uint64_t device = 0;
+    uint64_t inode = 0;
+    int64_t size = 0;
+    int64_t modifiedSeconds = 0;
+    int64_t modifiedNanoseconds = 0;
+};
+
+inline bool operator==(const StoreStamp& a, const StoreStamp& b) {
+    return a.exists == b.exists && a.device == b.device && a.inode == b.inode && a.size == b.size &&
+           a.modifiedSeconds == b.modifiedSeconds && a.modifiedNanoseconds == b.modifiedNanoseconds;
+}
+
 // One change of the store. Holds the exclusive lock from construction to destruction, so
 // changes of two programs never interleave; `commit` writes a temporary file, flushes it and
 // renames it over the store, so readers see the store either before or after the whole change.
@@ -63,6 +79,7 @@ public:
 
 private:
     int lockFd_ = -1;
+    StoreStamp readStamp_;
     RegistryTree tree_;
     std::string problem_;
 };

@@ -72,7 +72,7 @@ TEST_F(RegisterData, AStoreThatCannotBeReadWholeIsLeftAsItIs) {
     const std::string big = "REGEDIT4\n\n[HKEY_CURRENT_USER\\software]\n\"pad\"=\"" + std::string(65 << 20, 'x') + "\"\n";
     const Case cases[] = {
         {"mode 000", [&] { chmod(store.c_str(), 0); }, true},
-        {"over 64 MB", [&] { testsupport::writeFile(store, big); }, false},
+        {"over 64 MiB", [&] { testsupport::writeFile(store, big); }, false},
         {"a FIFO", [&] { std::filesystem::remove(store); mkfifo(store.c_str(), 0600); }, false},
     };
     for (const Case& c : cases) {

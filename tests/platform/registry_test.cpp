@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
+#include <functional>
 #include <future>
 #include <memory>
 #include <random>
@@ -196,6 +197,43 @@ TEST_F(RegistryStore, AStoreThatCannotBeReadCountsAsMissing) {
     EXPECT_FALSE(impossible.isOpen());
     EXPECT_FALSE(impossible.createKey("x"));
     EXPECT_FALSE(impossible.commit());
+}
+
+// A change is written only over the file it read, and only when readers can take what it
+// writes: otherwise the commit fails with its reason and the store stays as it was.
+TEST_F(RegistryStore, ACommitNeverReplacesAStoreItDidNotReadOrWritesOneTooLargeToRead) {
+    const std::string keyPath = "software\\Zentavo\\Quillomb1.0";
+    const std::string store = platform::registryFilePath();
+    const std::string rewritten = "REGEDIT4\n\n[HKEY_CURRENT_USER\\software\\Other]\n\"keep\"=\"1\"\n";
+    const std::string header = "REGEDIT4\n\n[HKEY_CURRENT_USER\\software\\Other]\n\"pad\"=\"";
+    const std::string atTheReadLimit = header + std::string((64 << 20) - header.size() - 2, 'x') + "\"\n";
+    struct Case {
+        const char* label;
+        std::string before;                      // the store when the change reads it ("" none)
+        std::function<void()> meanwhile;         // what happens before the commit
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"rewritten in place", rewritten, [&] { testsupport::writeFile(store, rewritten + "\n"); }, "changed it"},
+        {"truncated", rewritten, [&] { truncate(store.c_str(), 0); }, "changed it"},
+        {"made where there was none", "", [&] { testsupport::writeFile(store, rewritten); }, "changed it"},
+        {"at the read limit already", atTheReadLimit, [] {}, "larger than 64 MiB"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        platform::RegistryChange().commit();  // makes the folder
+        std::filesystem::remove(store);
+        if (!c.before.empty()) testsupport::writeFile(store, c.before);
+        platform::RegistryChange change;
+        ASSERT_TRUE(change.isOpen()) << change.problem();
+        change.createKey(keyPath);
+        change.setValue(keyPath, "Speed", text("5"));
+        c.meanwhile();
+        const std::string left = std::filesystem::exists(store) ? testsupport::readFile(store) : "";
+        EXPECT_FALSE(change.commit());
+        EXPECT_NE(change.problem().find(c.reason), std::string::npos) << change.problem();
+        EXPECT_EQ(testsupport::readFile(store), left);
+    }
 }
 
 // A reader that cannot have the lock within a second (a writer holding it) reads the file as
