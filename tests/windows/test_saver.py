@@ -1,12 +1,13 @@
 """Quillomb.scr under Wine: the full-screen run, its keys, display modes and the registry."""
 import os
+import shutil
 import subprocess
 import time
 import unittest
 
 import numpy
 
-from wine_session import SAVER, SCREEN, WineSession, wait_until, watch_in_the_middle
+from wine_session import SAVER, SCREEN, SETTINGS, WineSession, wait_until, watch_in_the_middle
 
 # A 1024 × 768 mode that Xvfb does not have until a test adds it (the "resolution" row 8); the
 # helper that adds it keeps it while its standard input stays open.
@@ -26,8 +27,8 @@ def filled_share(image):
 
 
 class SaverRun(unittest.TestCase):
-    def start_saver(self, session, *args):
-        process = session.start(SAVER, *args)
+    def start_saver(self, session, *args, program=SAVER):
+        process = session.start(program, *args)
         self.addCleanup(lambda: process.poll() is None and process.kill())
         return process
 
@@ -92,6 +93,19 @@ class SaverRun(unittest.TestCase):
             message = session.answer("^ERROR$", "Return")
             self.assertIsNotNone(message, "no registry message")
             self.wait_for_watch(session)
+            session.key("space")
+            self.assert_ends(saver)
+
+    def test_renamed_beside_another_program_named_quillomb_scr_it_reads_its_own_image(self):
+        with WineSession() as session:
+            session.installed_settings()
+            folder = os.path.join(session.workdir, "renamed")
+            os.makedirs(folder)
+            renamed = shutil.copy(SAVER, os.path.join(folder, "Renamed.scr"))
+            shutil.copy(SETTINGS, os.path.join(folder, "Quillomb.scr"))  # resources, but not ours
+            saver = self.start_saver(session, "/s", program=renamed)
+            self.wait_for_watch(session)
+            self.assertEqual(session.windows_named("^Error$"), [])
             session.key("space")
             self.assert_ends(saver)
 
