@@ -1,7 +1,7 @@
 ; The Windows installer: makensis -DVERSION=… -DBUILD=<cross-build tree> -DOUTFILE=… quillomb.nsi
 ; Quillomb.scr goes into the system folder, where the Screen Saver settings list screensavers;
-; settings.exe and the bitmaps into Program Files\Quillomb, which the settings key names as
-; pathToData. Values that a user already has are kept.
+; settings.exe and the bitmaps into Program Files\Quillomb (or the folder chosen), which the
+; settings key names as pathToData. The other values that a user already has are kept.
 Unicode true
 Target amd64-unicode
 SetCompressor /SOLID lzma
@@ -43,7 +43,8 @@ Section "Quillomb"
   SetOutPath "$SYSDIR"
   File "${BUILD}\saver\Quillomb.scr"
 
-  !insertmacro DefaultValue "pathToData" "$INSTDIR\"
+  ; Where the files are now, even when an earlier install put them elsewhere.
+  WriteRegStr HKCU "${KEY}" "pathToData" "$INSTDIR\"
   !insertmacro DefaultValue "ReflectionTexture" ""
   !insertmacro DefaultValue "isReflected" "0"
   !insertmacro DefaultValue "isAnimated" "1"

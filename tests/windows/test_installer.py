@@ -22,7 +22,8 @@ class Installer(unittest.TestCase):
     def test_silent_install_places_everything_and_uninstall_takes_it_away(self):
         setup = package("quillomb-*-win64-setup.exe")
         with WineSession() as session:
-            session.set_settings({"Speed": "9"})  # a value the user already has
+            # A value the user already has, and the folder of an earlier install elsewhere.
+            session.set_settings({"Speed": "9", "pathToData": "D:\\Old\\"})
             self.assertEqual(session.wine(setup, "/S").returncode, 0)
             session.run("wineserver", "-w")
             system_saver = os.path.join(session.prefix, "drive_c", "windows", "system32", "Quillomb.scr")
