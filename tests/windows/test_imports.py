@@ -17,8 +17,6 @@ def imported_libraries(program):
 class Imports(unittest.TestCase):
     def test_programs_import_only_system_libraries(self):
         for program in (SAVER, SETTINGS):
-            if not os.path.exists(program) and program == SETTINGS:
-                continue  # not part of every build yet
             with self.subTest(program=os.path.basename(program)):
                 libraries = imported_libraries(program)
                 self.assertIn("opengl32.dll" if program == SAVER else "user32.dll", libraries)
