@@ -123,14 +123,21 @@ std::optional<platform::RegistryValue> longTextToKeep(const platform::RegistryCh
 }
 
 // Stores the nine values in write order; with `onlyMissing`, values already there are kept.
-void storeValues(platform::RegistryChange& change, const Settings& settings, bool onlyMissing) {
-    auto wanted = [&](const char* name) { return !onlyMissing || !change.query(settingsKeyPath, name); };
+// True when any value was stored.
+bool storeValues(platform::RegistryChange& change, const Settings& settings, bool onlyMissing) {
+    bool stored = false;
+    auto wanted = [&](const char* name) {
+        const bool store = !onlyMissing || !change.query(settingsKeyPath, name);
+        stored = stored || store;
+        return store;
+    };
     for (const TextValue& value : textsInWriteOrder) {
         if (wanted(value.name)) storeText(change, value.name, settings.*value.field);
     }
     for (const NumberValue& value : numbersInWriteOrder) {
         if (wanted(value.name)) storeNumber(change, value.name, settings.*value.field);
     }
+    return stored;
 }
 
 // One replacement of the key. The change, and the store's lock with it, ends before the caller
@@ -177,8 +184,8 @@ bool writeToRegistry(const Settings& settings) {
 bool addMissingToRegistry(const Settings& settings, std::string& problem) {
     platform::RegistryChange change;
     if (change.createKey(settingsKeyPath)) {
-        storeValues(change, settings, true);
-        if (change.commit()) return true;
+        // A store that lacks nothing is left alone: a reinstall then needs no free space either.
+        if (!storeValues(change, settings, true) || change.commit()) return true;
     }
     problem = change.problem();
     return false;

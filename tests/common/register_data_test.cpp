@@ -51,6 +51,10 @@ TEST_F(RegisterData, ValuesAlreadyThereAreKept) {
     EXPECT_STREQ(settings.pathToData, "/u/");
     EXPECT_EQ(settings.Speed, 9);
     EXPECT_EQ(settings.WatchType, 0);
+    // Nothing missing any more: a reinstall leaves the file itself alone.
+    const std::string before = statOf(platform::registryFilePath());
+    ASSERT_EQ(registerData("/newer/"), 0);
+    EXPECT_EQ(statOf(platform::registryFilePath()), before);
 }
 
 TEST_F(RegisterData, UnusableFoldersAndStoresAreRefused) {
