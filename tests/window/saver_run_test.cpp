@@ -353,6 +353,25 @@ TEST_F(SaverRunTest, RefusedModeAnsweredNoCloses) {
     EXPECT_EQ(saver->wait(endTimeout), 0);
 }
 
+// A run whose change is refused while another shows its switched mode takes no part in putting
+// the desktop back: when the switched run ends, the desktop's own mode returns at once, though
+// the refused run goes on in its window.
+TEST_F(SaverRunTest, ARefusedRunBesideASwitchedOneLeavesTheRestoreToIt) {
+    Child modes({"sh", "-c", "sleep 600 | " + scriptDirectory + "randr_modes.py 640x480"});
+    ASSERT_TRUE(waitFor([&] { return modes.standardOutput() == "ready\n"; }));
+    auto switched = startSaver({"/s"}, 6);  // 640 × 480
+    ASSERT_TRUE(waitFor([] { return currentScreenSize() == "640x480"; })) << switched->standardError();
+    ASSERT_FALSE(waitForRunWindow().empty());
+    auto refused = startSaver({"/s"}, 8);  // 1024 × 768: the test server has no such mode
+    ASSERT_TRUE(testsupport::answerWindow("^ERROR$", {"alt+y"})) << refused->standardError();
+    switched->signal(SIGTERM);
+    EXPECT_EQ(switched->wait(endTimeout), 0);
+    EXPECT_TRUE(waitFor([] { return currentScreenSize() == screenSize; }, endTimeout)) << currentScreenSize();
+    EXPECT_TRUE(refused->running());
+    refused->signal(SIGTERM);
+    EXPECT_EQ(refused->wait(endTimeout), 0);
+}
+
 TEST_F(SaverRunTest, SwitchedModeIsRestoredOnEveryWayOut) {
     Child modes({"sh", "-c", "sleep 600 | " + scriptDirectory + "randr_modes.py 1024x768"});
     ASSERT_TRUE(waitFor([&] { return modes.standardOutput() == "ready\n"; }));
