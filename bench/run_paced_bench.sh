@@ -6,7 +6,8 @@
 # (median and 99th percentile), resident memory at the end. Then the bare loop's processor time
 # per frame drawn as fast as it can, the floor that the paced figures are compared with. Last,
 # on an Xvfb of 2048 x 768, model 0's run on one monitor and on the same pixels split into two
-# monitors (a watch on each).
+# monitors (a watch on each): of one size, where the second is a copy of the first, and of two
+# sizes, where each is drawn.
 # Usage: bench/run_paced_bench.sh [BUILD_DIR] [SECONDS]
 set -euo pipefail
 source "$(dirname "$0")/bench_settings.sh"
@@ -48,3 +49,8 @@ measure "Quillomb.scr /s, model 0, one monitor 2048 x 768" "$seconds" "$build/sa
 xrandr --setmonitor left 1024/270x768/203+0+0 screen >/dev/null
 xrandr --setmonitor right 1024/270x768/203+1024+0 none >/dev/null
 measure "Quillomb.scr /s, model 0, two monitors 1024 x 768" "$seconds" "$build/saver/Quillomb.scr" /s
+xrandr --delmonitor left >/dev/null
+xrandr --delmonitor right >/dev/null
+xrandr --setmonitor wide 1280/338x768/203+0+0 screen >/dev/null
+xrandr --setmonitor narrow 768/203x768/203+1280+0 none >/dev/null
+measure "Quillomb.scr /s, model 0, two monitors 1280 x 768 and 768 x 768" "$seconds" "$build/saver/Quillomb.scr" /s
