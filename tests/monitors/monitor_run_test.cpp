@@ -62,6 +62,28 @@ bool inside(const Rect& inner, const Rect& outer) {
            inner.x + inner.width < outer.x + outer.width && inner.y + inner.height < outer.y + outer.height;
 }
 
+// The packed RGB picture of width × height that `convert … rgb:FILE` wrote; black when it did not.
+Screenshot readRgb(const std::string& raw, int width, int height) {
+    Screenshot shot{width, height, testsupport::readFile(raw)};
+    if (shot.rgb.size() != size_t(width) * height * 3) shot.rgb.assign(size_t(width) * height * 3, '\0');
+    return shot;
+}
+
+// Width over height of the watch's lit box as the picture tool draws it alone, in one view of
+// `size`: the shape that a watch on any monitor must keep.
+double shapeDrawnAlone(const Rect& size, const std::vector<std::string>& pictureOptions) {
+    testsupport::TempDir scratch;
+    const std::string png = scratch.path() + "/alone.png";
+    std::vector<std::string> argv{QUILLOMB_PICTURE_PATH, "--data", QUILLOMB_BINARY_DIR "/assets/", "--size",
+                                  std::to_string(size.width) + "x" + std::to_string(size.height), "--out", png};
+    argv.insert(argv.end(), pictureOptions.begin(), pictureOptions.end());
+    EXPECT_EQ(testsupport::runProgram(argv), 0);
+    const std::string raw = scratch.path() + "/alone.rgb";
+    testsupport::runProgram({"convert", png, "-depth", "8", "rgb:" + raw});
+    const Rect watch = litBox(readRgb(raw, size.width, size.height), {0, 0, size.width, size.height});
+    return watch.height > 0 ? double(watch.width) / watch.height : 0;
+}
+
 // A screensaver run on an Xvfb of its own, split into `monitors`.
 class MonitorRun {
 public:
@@ -113,9 +135,7 @@ private:
     Screenshot capture() {
         const std::string raw = config_.path() + "/screen.rgb";
         testsupport::runProgram({"sh", "-c", "xwd -root -silent | convert xwd:- -depth 8 rgb:" + raw}, environment_);
-        Screenshot shot{width_, height_, testsupport::readFile(raw)};
-        if (shot.rgb.size() != size_t(width_) * height_ * 3) shot.rgb.assign(size_t(width_) * height_ * 3, '\0');
-        return shot;
+        return readRgb(raw, width_, height_);
     }
 
     testsupport::PrivateXServer server_;
@@ -149,8 +169,9 @@ TEST(MonitorRun, TwoMonitorsShowTheSameWatchWholeOnEach) {
 }
 
 // A tall monitor beside two smaller ones, tops in line, the watch at rest: each watch inside its
-// monitor and nothing drawn where no monitor is; the watch's outline keeps its proportions on
-// every monitor and its size follows the monitor's height (a 45-degree view upright).
+// monitor and nothing drawn where no monitor is; the watch's outline has the proportions it has
+// when drawn alone on a screen of the tall monitor's size, on every monitor, and its size follows
+// the monitor's height (a 45-degree view upright).
 TEST(MonitorRun, MonitorsOfDifferentSizesShowTheWatchUnstretched) {
     const Rect tall{0, 0, 1280, 1024}, middle{1280, 0, 1024, 768}, last{2304, 0, 1024, 768};
     MonitorRun run(3328, 1024, {{tall, "screen"}, {middle, "none"}, {last, "none"}},
@@ -160,7 +181,9 @@ TEST(MonitorRun, MonitorsOfDifferentSizesShowTheWatchUnstretched) {
 
     const Rect reference = litBox(shot, tall);
     ASSERT_TRUE(inside(reference, tall)) << "watch at " << reference;
-    const double referenceShape = double(reference.width) / reference.height;
+    const double referenceShape = shapeDrawnAlone(tall, {"--model", "1", "--motion", "4", "--speed", "0"});
+    EXPECT_NEAR(double(reference.width) / reference.height, referenceShape, 0.02 * referenceShape)
+        << "watch " << reference << " on the tall monitor";
     for (const Rect& monitor : {middle, last}) {
         SCOPED_TRACE(::testing::Message() << "monitor " << monitor);
         const Rect watch = litBox(shot, monitor);
