@@ -1,4 +1,5 @@
-"""The Windows programs import only libraries that every Windows has."""
+"""The Windows programs import only libraries that every Windows has, and ask for the display's
+own pixels."""
 import os
 import subprocess
 import unittest
@@ -21,6 +22,12 @@ class Imports(unittest.TestCase):
                 libraries = imported_libraries(program)
                 self.assertIn("opengl32.dll" if program == SAVER else "user32.dll", libraries)
                 self.assertLessEqual(libraries, ALLOWED)
+
+
+    def test_programs_declare_themselves_aware_of_display_scaling(self):
+        for program in (SAVER, SETTINGS):
+            with self.subTest(program=os.path.basename(program)), open(program, "rb") as image:
+                self.assertIn(b"<dpiAware", image.read())
 
 
 if __name__ == "__main__":
