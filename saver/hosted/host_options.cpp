@@ -178,7 +178,7 @@ const char* hostUsage() {
            "  -sound, -no-sound     the ticking sound\n"
            "\n"
            "Common options of display programs:\n"
-           "  -fps                  write the frame rate to standard error every few seconds\n"
+           "  -fps                  write the frame rate to standard error every 5 seconds\n"
            "  -delay N              at least N microseconds between frames (0 to 10000000)\n"
            "  -visual V, -install   accepted and ignored\n"
            "  -help                 this text\n";
