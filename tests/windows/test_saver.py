@@ -14,6 +14,7 @@ from wine_session import SAVER, SCREEN, SETTINGS, WineSession, wait_until, watch
 RANDR_MODES = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "window", "randr_modes.py")
 EXTRA_MODE_RESOLUTION = 8
 REFUSED_MODE_RESOLUTION = 7  # 800 × 600, never added
+REFUSED_MODE_QUESTION = "The Requested Fullscreen Mode Is Not Supported By\nYour Video Card. Use Windowed Mode Instead?\n"
 
 
 def filled_share(image):
@@ -79,10 +80,15 @@ class SaverRun(unittest.TestCase):
         with WineSession() as session:
             session.installed_settings(resolution=REFUSED_MODE_RESOLUTION)
             saver = self.start_saver(session, "/s")
-            question = session.answer("^ERROR$", "n")
+            question = session.wait_for_window("^ERROR$")
             self.assertIsNotNone(question, "no question about the refused mode")
+            texts = session.window_texts("ERROR")
+            self.assertIn(REFUSED_MODE_QUESTION, texts)
+            self.assertIn("&Yes\n&No\n", texts)
+            session.key("n", window=question)
             closing = wait_until(lambda: [w for w in session.windows_named("^ERROR$") if w != question], 20)
             self.assertTrue(closing, "no closing message after No")
+            self.assertIn("Program Will Now Close.\n", session.window_texts("ERROR"))
             session.key("Return", window=closing[0])
             self.assert_ends(saver)
             self.assertEqual(session.screen_size(), SCREEN)
@@ -90,8 +96,12 @@ class SaverRun(unittest.TestCase):
     def test_without_the_key_the_registry_message_shows_and_the_run_goes_on(self):
         with WineSession() as session:
             saver = self.start_saver(session, "/s")
-            message = session.answer("^ERROR$", "Return")
+            message = session.wait_for_window("^ERROR$")
             self.assertIsNotNone(message, "no registry message")
+            texts = session.window_texts("ERROR")
+            self.assertIn("Error accessing to registry. Please reinstall application\n", texts)
+            self.assertIn("OK\n", texts)
+            session.key("Return", window=message)
             self.wait_for_watch(session)
             session.key("space")
             self.assert_ends(saver)

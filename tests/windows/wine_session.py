@@ -170,6 +170,11 @@ class WineSession:
             self.key(key, window=window)
         return window
 
+    def window_texts(self, title):
+        """The texts inside the top-level window titled `title`, each ended by a line break: for
+        a message box, its text and its buttons, in the order the system keeps them."""
+        return self.wine(os.path.join(HELPERS, "window_text.exe"), title).stdout.replace("\r\n", "\n")
+
     def key(self, *keys, window=None):
         if window:
             self.xdotool("windowfocus", "--sync", window)
