@@ -54,7 +54,9 @@ inline bool operator==(const StoreStamp& a, const StoreStamp& b) {
 // One change of the store. Holds the exclusive lock from construction to destruction, so
 // changes of two programs never interleave; `commit` writes a temporary file, flushes it and
 // renames it over the store, so readers see the store either before or after the whole change.
-// Nothing reaches the file without `commit`.
+// Nothing reaches the file without `commit`, and it writes nothing when another program has
+// written the store since the change read it, or when the store would grow past what a reader
+// takes.
 class RegistryChange {
 public:
     RegistryChange();
