@@ -107,10 +107,6 @@ bool readToEnd(int fd, std::string& text, std::string& why) {
     }
 }
 
-bool sameFileState(const struct stat& a, const struct stat& b) {
-    return a.st_size == b.st_size && a.st_mtim.tv_sec == b.st_mtim.tv_sec && a.st_mtim.tv_nsec == b.st_mtim.tv_nsec;
-}
-
 StoreStamp stampOf(const struct stat& info) {
     return StoreStamp{true, info.st_dev, info.st_ino, info.st_size, info.st_mtim.tv_sec, info.st_mtim.tv_nsec};
 }
@@ -135,7 +131,7 @@ StoreText readStore(const std::string& path) {
             break;
         }
         if (!readToEnd(fd, store.text, store.why)) break;
-        if (fstat(fd, &after) == 0 && sameFileState(before, after) && store.text.size() == size_t(after.st_size)) {
+        if (fstat(fd, &after) == 0 && stampOf(before) == stampOf(after) && store.text.size() == size_t(after.st_size)) {
             store.state = StoreState::Whole;
             store.stamp = stampOf(after);
             break;
@@ -189,7 +185,7 @@ std::string replaceStoreFile(const std::string& text, const StoreStamp& read) {
     bool written = fchmod(fd, privateFileMode) == 0 && writeAll(fd, text) && fsync(fd) == 0;
     std::string why = written ? "" : systemError();
     if (close(fd) != 0 && why.empty()) why = systemError();
-    if (why.empty() && !(currentStamp(target) == read)) why = "another program changed it meanwhile";
+    if (why.empty() && currentStamp(target) != read) why = "another program changed it meanwhile";
     if (why.empty() && rename(temporary.c_str(), target.c_str()) != 0) why = systemError();
     if (!why.empty()) {
         unlink(temporary.c_str());

@@ -51,6 +51,8 @@ inline bool operator==(const StoreStamp& a, const StoreStamp& b) {
            a.modifiedSeconds == b.modifiedSeconds && a.modifiedNanoseconds == b.modifiedNanoseconds;
 }
 
+inline bool operator!=(const StoreStamp& a, const StoreStamp& b) { return !(a == b); }
+
 // One change of the store. Holds the exclusive lock from construction to destruction, so
 // changes of two programs never interleave; `commit` writes a temporary file, flushes it and
 // renames it over the store, so readers see the store either before or after the whole change.

@@ -64,7 +64,6 @@ std::string currentScreenSize() {
     return width + "x" + height.substr(0, height.find(','));
 }
 
-// Changes whenever anything on the screen does.
 class SaverRunTest : public testing::Test {
 protected:
     void SetUp() override { testsupport::requireXServer(); }
